@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/core/image.h"
+#include "platform/core/input_rules.h"
+
+#include <cstdint>
+
+// What only an operating system can do for the game's one window. Every rule (blending,
+// pictures, which input becomes which event, whether a frame needs showing) lives in the
+// core; a backend only carries pixels and raw input. Files live in the OS layer, not here.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Opens the window: a client area of width x height, no system border or title bar,
+    // centred on the desktop, with the normal arrow pointer. True when it is open.
+    virtual bool openWindow(std::int32_t width, std::int32_t height) = 0;
+    // Shows width x height pixels (rows top first) in the window, without waiting for
+    // vertical sync.
+    virtual void show(const Colour* pixels, std::int32_t width, std::int32_t height) = 0;
+    // Hands every pending raw input to rules, without waiting. Returns true when the
+    // window's picture was lost (exposed, shown, restored) and must be shown again.
+    virtual bool pumpInput(InputRules& rules) = 0;
+    virtual void sleepMs(std::int32_t ms) = 0;
+    // 1000 Hz for 250 ms; returns when the tone has ended (after 250 ms without sound).
+    virtual void beep() = 0;
+    // Ends the process with status; the window closes, module-level objects are destroyed.
+    [[noreturn]] virtual void exitProgram(std::int32_t status) = 0;
+    // Desktop position of the window's top-left corner.
+    virtual void windowPosition(std::int32_t& x, std::int32_t& y) = 0;
+    virtual void moveWindow(std::int32_t x, std::int32_t y) = 0;
+    virtual void minimize() = 0;
+    // The window's icon, from a picture the caller keeps alive while it is set.
+    virtual void setIcon(const ImageData& icon) = 0;
+};
+
+// The backend that the platform services use. The program installs one before it opens
+// the window; tests install the headless backend.
+void installBackend(Backend* backend);
+Backend* installedBackend();

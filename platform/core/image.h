@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/core/colour.h"
+
+#include <cstdint>
+#include <vector>
+
+// A rectangle of pixels whose size is fixed at creation. Rows are stored top first.
+struct ImageData {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::vector<Colour> pixels;
+    // Bumped by every operation that may change a pixel, so a caller can tell that
+    // two frames drew from the same contents.
+    std::uint32_t version = 0;
+
+    Colour* row(std::int32_t y) { return pixels.data() + std::size_t(y) * std::size_t(width); }
+    const Colour* row(std::int32_t y) const {
+        return pixels.data() + std::size_t(y) * std::size_t(width);
+    }
+    Colour& at(std::int32_t x, std::int32_t y) { return row(y)[x]; }
+    Colour at(std::int32_t x, std::int32_t y) const { return row(y)[x]; }
+};
+
+// The handle the game holds. nullptr is "none"; as a drawing target it means the work page.
+using Image = ImageData*;
+
+// Largest image side we create; anything larger is a caller's mistake or a hostile file.
+inline constexpr std::int32_t MaxImageSide = 16384;
+
+// Sizes below 1 give an empty image; sides are capped at MaxImageSide.
+Image createImage(std::int32_t width, std::int32_t height, Colour fill);
+void destroyImage(Image image);
+// 0 x 0 for none.
+void imageSize(Image image, std::int32_t& width, std::int32_t& height);

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/core/events.h"
+
+#include <cstdint>
+
+// What a backend reports of its window, before any of our rules apply.
+enum class RawKind {
+    PointerMove,   // desktop and window position of the pointer
+    ButtonDown,    // code: ButtonLeft, ButtonRight or ButtonMiddle
+    ButtonUp,      // code: the button
+    Wheel,         // code: the new wheel position
+    KeyDown,       // code: PC set-1 scancode; character; repeat set for auto-repeat
+    KeyUp,         // code: scancode; character
+    PointerLeave,  // the pointer left the client area
+    FocusGained,   // the window became active; pointerInside tells where the pointer is
+    FocusLost,     // the window lost activation
+    CloseRequest,  // the system asked the window to close
+};
+
+struct RawInput {
+    RawKind kind = RawKind::PointerMove;
+    std::uint32_t timeMs = 0;  // milliseconds on any steady clock
+    std::int32_t desktopX = 0, desktopY = 0;
+    std::int32_t windowX = 0, windowY = 0;  // may be outside the window while captured
+    std::int32_t code = 0;
+    std::int32_t character = 0;
+    bool repeat = false;
+    bool pointerInside = false;
+};
+
+// A second press of the same button within this time and distance is a double click.
+inline constexpr std::uint32_t DoubleClickTimeMs = 500;
+inline constexpr std::int32_t DoubleClickDistance = 2;  // per axis, in desktop pixels
+
+inline constexpr std::int32_t ScancodeEscape = 1;
+inline constexpr std::int32_t ScancodeAlt = 56;
+inline constexpr std::int32_t ScancodeF10 = 68;
+
+// Turns raw input into the game's events and keeps the key state. Every backend feeds it.
+class InputRules {
+public:
+    explicit InputRules(EventQueue& queue) : queue_(queue) {}
+
+    void feed(const RawInput& raw);
+    // False for scancodes outside 0 to 127.
+    bool isKeyDown(std::int32_t scancode) const;
+    // Back to the state of a window that has just opened.
+    void reset();
+
+private:
+    EventQueue& queue_;
+    bool active_ = true;
+    bool haveReference_ = false;
+    bool pointerInside_ = false;
+    std::int32_t lastDesktopX_ = 0, lastDesktopY_ = 0;
+    std::int32_t lastWindowX_ = 0, lastWindowY_ = 0;
+    std::int32_t lastPressButton_ = 0;
+    std::uint32_t lastPressTime_ = 0;
+    std::int32_t lastPressX_ = 0, lastPressY_ = 0;
+    bool keys_[128] = {};
+};
+
+// PC set-1 scancode (extended keys without their E0 prefix) for a USB HID keyboard usage
+// code, as SDL reports them; 0 for keys we do not map.
+std::int32_t pcScancodeFromUsb(std::int32_t usage);

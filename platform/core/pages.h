@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/core/image.h"
+
+// The window's two pages. Page 0 is the visible page; drawing without a target goes to
+// the work page.
+void openPages(std::int32_t width, std::int32_t height);  // both filled with 0xFF000000
+void setWorkPage(std::int32_t page);                      // 0 or 1; anything else is ignored
+void clearWorkPage();                                     // 0xFF000000 everywhere
+ImageData& workPage();
+ImageData& visiblePage();
+// The image a drawing operation writes to: target itself, or the work page for none.
+ImageData& resolveTarget(Image target);

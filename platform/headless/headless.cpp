@@ -1,0 +1,109 @@
+#include "platform/headless/headless.h"
+
+void HeadlessBackend::feed(RawInput raw, bool stampTime) {
+    if (stampTime) raw.timeMs = clockMs;
+    pending_.push_back(raw);
+}
+
+void HeadlessBackend::movePointer(std::int32_t x, std::int32_t y) {
+    pointerWindowX_ = x;
+    pointerWindowY_ = y;
+    RawInput raw;
+    raw.kind = RawKind::PointerMove;
+    raw.windowX = x;
+    raw.windowY = y;
+    raw.desktopX = windowX + x;
+    raw.desktopY = windowY + y;
+    feed(raw);
+}
+
+void HeadlessBackend::press(std::int32_t button) {
+    RawInput raw;
+    raw.kind = RawKind::ButtonDown;
+    raw.code = button;
+    feed(raw);
+}
+
+void HeadlessBackend::release(std::int32_t button) {
+    RawInput raw;
+    raw.kind = RawKind::ButtonUp;
+    raw.code = button;
+    feed(raw);
+}
+
+void HeadlessBackend::click(std::int32_t button) {
+    press(button);
+    release(button);
+}
+
+void HeadlessBackend::keyDown(std::int32_t scancode, bool repeat) {
+    RawInput raw;
+    raw.kind = RawKind::KeyDown;
+    raw.code = scancode;
+    raw.repeat = repeat;
+    feed(raw);
+}
+
+void HeadlessBackend::keyUp(std::int32_t scancode) {
+    RawInput raw;
+    raw.kind = RawKind::KeyUp;
+    raw.code = scancode;
+    feed(raw);
+}
+
+bool HeadlessBackend::openWindow(std::int32_t w, std::int32_t h) {
+    opened = true;
+    width = w;
+    height = h;
+    windowX = (desktopWidth - w) / 2;
+    windowY = (desktopHeight - h) / 2;
+    shown.clear();
+    return true;
+}
+
+void HeadlessBackend::show(const Colour* pixels, std::int32_t w, std::int32_t h) {
+    shown.assign(pixels, pixels + std::size_t(w) * std::size_t(h));
+    ++shows;
+}
+
+bool HeadlessBackend::pumpInput(InputRules& rules) {
+    if (onPump) onPump(*this, pumps);
+    ++pumps;
+    while (!pending_.empty()) {
+        rules.feed(pending_.front());
+        pending_.pop_front();
+    }
+    bool lost = exposed_;
+    exposed_ = false;
+    return lost;
+}
+
+void HeadlessBackend::sleepMs(std::int32_t ms) {
+    sleptMs += ms;
+    clockMs += std::uint32_t(ms);
+}
+
+void HeadlessBackend::beep() {
+    ++beeps;
+    clockMs += 250;
+}
+
+void HeadlessBackend::exitProgram(std::int32_t status) { throw HeadlessExit{status}; }
+
+void HeadlessBackend::windowPosition(std::int32_t& x, std::int32_t& y) {
+    x = windowX;
+    y = windowY;
+}
+
+void HeadlessBackend::moveWindow(std::int32_t x, std::int32_t y) {
+    windowX = x;
+    windowY = y;
+}
+
+void HeadlessBackend::minimize() { ++minimizes; }
+
+void HeadlessBackend::setIcon(const ImageData& image) {
+    icon = image.pixels;
+    iconWidth = image.width;
+    iconHeight = image.height;
+}

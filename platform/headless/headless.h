@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/backend.h"
+#include "platform/core/input_rules.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+// exitProgram on the headless backend throws this, so a test sees the status and goes on.
+struct HeadlessExit {
+    std::int32_t status;
+};
+
+// A real backend without a screen: pages shown into memory, scripted raw input, a virtual
+// clock that sleeps advance, beeps and window calls recorded.
+class HeadlessBackend final : public Backend {
+public:
+    // Desktop the window is centred on.
+    std::int32_t desktopWidth = 1280;
+    std::int32_t desktopHeight = 1024;
+
+    // Queues raw input for the next pump. Its time is stamped from the virtual clock
+    // unless stampTime is false.
+    void feed(RawInput raw, bool stampTime = true);
+    // Convenience feeders in window coordinates; the desktop position follows the window.
+    void movePointer(std::int32_t windowX, std::int32_t windowY);
+    void press(std::int32_t button = 1);
+    void release(std::int32_t button = 1);
+    void click(std::int32_t button = 1);
+    void keyDown(std::int32_t scancode, bool repeat = false);
+    void keyUp(std::int32_t scancode);
+    // The picture was lost, as after an expose or a restore.
+    void expose() { exposed_ = true; }
+    // Called with the pump's number before every pump: lets a test act in the middle of a run,
+    // e.g. release Escape after a few frames.
+    std::function<void(HeadlessBackend&, int pump)> onPump;
+
+    // What happened.
+    bool opened = false;
+    std::int32_t width = 0, height = 0;
+    std::int32_t windowX = 0, windowY = 0;
+    std::vector<Colour> shown;  // the last picture shown
+    int shows = 0;              // how many pictures were shown
+    int beeps = 0;
+    int pumps = 0;
+    int minimizes = 0;
+    std::int64_t sleptMs = 0;
+    std::uint32_t clockMs = 1000;
+    std::vector<Colour> icon;
+    std::int32_t iconWidth = 0, iconHeight = 0;
+
+    bool openWindow(std::int32_t width, std::int32_t height) override;
+    void show(const Colour* pixels, std::int32_t width, std::int32_t height) override;
+    bool pumpInput(InputRules& rules) override;
+    void sleepMs(std::int32_t ms) override;
+    void beep() override;
+    [[noreturn]] void exitProgram(std::int32_t status) override;
+    void windowPosition(std::int32_t& x, std::int32_t& y) override;
+    void moveWindow(std::int32_t x, std::int32_t y) override;
+    void minimize() override;
+    void setIcon(const ImageData& icon) override;
+
+    Colour shownPixel(std::int32_t x, std::int32_t y) const {
+        return shown[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+    }
+
+private:
+    std::deque<RawInput> pending_;
+    std::int32_t pointerWindowX_ = 0, pointerWindowY_ = 0;
+    bool exposed_ = false;
+};

@@ -1,0 +1,126 @@
+// The services that tie the core to the installed backend: the window, presenting, input,
+// time, sound and the window calls.
+
+#include "platform/platform.h"
+
+#include "platform/backend.h"
+#include "platform/core/bmp.h"
+#include "platform/core/input_rules.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct Window {
+    Backend* backend = nullptr;
+    bool open = false;
+    EventQueue queue;
+    InputRules rules{queue};
+    // The backend has lost the picture it showed, so the next present must show it again
+    // even when the page did not change.
+    bool mustShow = true;
+};
+
+Window& window() {
+    static Window w;
+    return w;
+}
+
+void pump() {
+    Window& w = window();
+    if (w.backend && w.open && w.backend->pumpInput(w.rules)) w.mustShow = true;
+}
+
+// Largest picture file we read: far above any picture of ours, far below harm.
+constexpr std::size_t MaxBmpFileBytes = 64u << 20;
+
+} // namespace
+
+void installBackend(Backend* backend) {
+    Window& w = window();
+    w.backend = backend;
+    w.open = false;
+    w.queue.clear();
+    w.rules.reset();
+    w.mustShow = true;
+}
+
+Backend* installedBackend() { return window().backend; }
+
+void openScreen(std::int32_t width, std::int32_t height) {
+    Window& w = window();
+    openPages(width, height);
+    w.queue.clear();
+    w.rules.reset();
+    w.mustShow = true;
+    w.open = w.backend && w.backend->openWindow(width, height);
+}
+
+void presentWorkPage() {
+    Window& w = window();
+    ImageData& work = workPage();
+    ImageData& visible = visiblePage();
+    pump();
+    if (&work == &visible) {
+        // Drawing straight onto the visible page: nothing to copy.
+    } else if (work.pixels == visible.pixels) {
+        if (!w.mustShow) return;  // the window already shows this picture
+    } else {
+        std::memcpy(visible.pixels.data(), work.pixels.data(),
+                    work.pixels.size() * sizeof(Colour));
+        ++visible.version;
+    }
+    if (w.backend && w.open) {
+        w.backend->show(visible.pixels.data(), visible.width, visible.height);
+        w.mustShow = false;
+    }
+}
+
+bool pollEvent(InputEvent& record) {
+    pump();
+    return window().queue.pop(record);
+}
+
+bool isKeyDown(std::int32_t scancode) {
+    pump();
+    return window().rules.isKeyDown(scancode);
+}
+
+void sleepMs(std::int32_t ms) {
+    if (Backend* b = window().backend; b && ms > 0) b->sleepMs(ms);
+}
+
+void beep() {
+    if (Backend* b = window().backend) b->beep();
+}
+
+void exitProgram(std::int32_t status) {
+    if (Backend* b = window().backend) b->exitProgram(status);
+    std::exit(status);
+}
+
+void* getWindowHandle() {
+    // One window: the handle only has to tell "our window" from "none".
+    return window().open ? static_cast<void*>(&window()) : nullptr;
+}
+
+void getWindowPosition(std::int16_t& x, std::int16_t& y) {
+    std::int32_t wx = 0, wy = 0;
+    if (Window& w = window(); w.backend && w.open) w.backend->windowPosition(wx, wy);
+    x = std::int16_t(wx);
+    y = std::int16_t(wy);
+}
+
+void moveWindow(std::int32_t x, std::int32_t y) {
+    if (Window& w = window(); w.backend && w.open) w.backend->moveWindow(x, y);
+}
+
+bool loadBmp(const char* path, Image image) {
+    if (!image || !path) return false;
+    std::string bytes = readFileBytes(path, MaxBmpFileBytes);
+    if (bytes.empty()) return false;
+    bool loaded = decodeBmp(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), *image);
+    if (loaded) ++image->version;
+    return loaded;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+// Every service the game uses: the window and its pages, images and drawing, input,
+// time, sound, window services, files and folders.
+
+#include "platform/core/colour.h"
+#include "platform/core/draw.h"
+#include "platform/core/events.h"
+#include "platform/core/image.h"
+#include "platform/core/pages.h"
+
+#include <cstdint>
+#include <string>
+
+// The window. openScreen opens it centred with both pages 0xFF000000.
+void openScreen(std::int32_t width, std::int32_t height);
+// Copies the work page to the visible page and shows it.
+void presentWorkPage();
+
+// Input. pollEvent takes the oldest queued event into record, or returns false and
+// leaves record as it was.
+bool pollEvent(InputEvent& record);
+// PC set-1 scancodes; Escape is 1. False outside 0 to 127.
+bool isKeyDown(std::int32_t scancode);
+
+// Time, sound, ending.
+void sleepMs(std::int32_t ms);
+void beep();
+[[noreturn]] void exitProgram(std::int32_t status = 0);
+
+// Window services. The handle is what the Windows calls of the widgets take.
+void* getWindowHandle();
+void getWindowPosition(std::int16_t& x, std::int16_t& y);
+void moveWindow(std::int32_t x, std::int32_t y);
+
+// Files and folders. Paths may use "\" and "/" alike.
+std::string executableFolder();  // without a trailing separator
+// Tests point the program at a folder of their own.
+void overrideExecutableFolder(const std::string& folder);
+// The first and each next plain file matching pattern, as a bare name; "" when no more.
+std::string listFiles(const char* pattern);
+std::string nextFile();
+
+struct File;  // one open file
+using FileHandle = File*;
+// Opens for reading and writing, creating the file when missing; read-only when it cannot
+// be written. Returns nullptr only when it cannot be opened at all.
+FileHandle openFile(const char* path);
+// The next 4 bytes, little-endian; bytes past the end read as 0.
+std::int32_t readInt32(FileHandle file);
+void writeInt32(FileHandle file, std::int32_t value);
+void closeFile(FileHandle file);
+
+// Reads a Windows bitmap file into image (never resized). False when nothing was loaded.
+bool loadBmp(const char* path, Image image);
+// The bytes of a whole file, at most maxBytes of them; empty when it cannot be read.
+std::string readFileBytes(const char* path, std::size_t maxBytes);
