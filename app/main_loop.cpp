@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "game/board.h"
+#include "platform/core/input_rules.h"
 #include "skins/settings_screen.h"
 
 namespace {

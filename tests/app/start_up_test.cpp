@@ -1,0 +1,112 @@
+#include "app_fixture.h"
+
+namespace {
+
+struct Size {
+    std::int32_t w, h;
+};
+
+constexpr Size expectedSizes[SlotCount] = {
+    {40, 40}, {40, 40}, {40, 40}, {640, 480}, {23, 21}, {23, 21}, {23, 21}, {50, 46},
+    {50, 46}, {53, 49}, {53, 49}, {369, 318}, {251, 40}, {229, 40}, {321, 35},
+};
+
+bool allPixels(Image image, Colour colour) {
+    for (Colour c : image->pixels)
+        if (c != colour) return false;
+    return true;
+}
+
+} // namespace
+
+TEST_F(AppTest, StartUpCreatesEverySlotAtItsSize) {
+    start();
+    for (std::int32_t slot = 0; slot < SlotCount; ++slot) {
+        ASSERT_NE(app->images[slot], nullptr) << slot;
+        EXPECT_EQ(app->images[slot]->width, expectedSizes[slot].w) << slot;
+        EXPECT_EQ(app->images[slot]->height, expectedSizes[slot].h) << slot;
+    }
+    EXPECT_TRUE(backend.opened);
+    EXPECT_EQ(backend.width, 648);
+    EXPECT_EQ(backend.height, 511);
+    // Centred on the 1280 x 1024 desktop, and not moved: the frame's position adds up to 0.
+    EXPECT_EQ(backend.windowX, 316);
+    EXPECT_EQ(backend.windowY, 256);
+    EXPECT_EQ(backend.iconWidth, 48);
+    EXPECT_EQ(turn, 1);
+    EXPECT_EQ(movesLeft, 42);
+    EXPECT_EQ(fallingPieceImage, -1);
+}
+
+TEST_F(AppTest, PresentPicturesLoadAndMissingOnesStayTransparentBlack) {
+    writePicture("res/another/gr.bmp", 23, 21, 0xFF112233);
+    writePicture("res/message/win.bmp", 321, 35, 0x80445566);
+    start();
+    EXPECT_TRUE(allPixels(app->images[GrIcon], 0xFF112233));
+    EXPECT_TRUE(allPixels(app->images[WinImage], 0x80445566));
+    for (std::int32_t slot : {SyIcon, SnIcon, LostImage, DrawImage, ArrowLeftImage,
+                              ArrowRightImage, ArrowLeftHoverImage, ArrowRightHoverImage,
+                              BackgroundImage, FieldImage})
+        EXPECT_TRUE(allPixels(app->images[slot], 0x00000000)) << slot;
+}
+
+TEST_F(AppTest, PictureOfAnotherSizeFillsOnlyTheSharedTopLeft) {
+    writePicture("res/another/sy.bmp", 10, 30, 0xFF0000FF);
+    start();
+    Image sy = app->images[SyIcon];
+    EXPECT_EQ(sy->width, 23);
+    EXPECT_EQ(sy->at(9, 20), 0xFF0000FFu);
+    EXPECT_EQ(sy->at(10, 20), 0x00000000u);
+}
+
+TEST_F(AppTest, FixedPicturesAreFoundBesideTheProgramFromAnotherFolder) {
+    writePicture("res/arrow/strl.bmp", 50, 46, 0xFFABCDEF);
+    const auto elsewhere = dir / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::current_path(elsewhere);
+    start();
+    EXPECT_TRUE(allPixels(app->images[ArrowLeftImage], 0xFFABCDEF));
+}
+
+TEST_F(AppTest, WorkingDirectoryPictureComesFirst) {
+    writePicture("res/arrow/strr.bmp", 50, 46, 0xFF000001);
+    const auto elsewhere = dir / "elsewhere";
+    std::filesystem::current_path(dir);
+    std::filesystem::create_directories(elsewhere);
+    overrideExecutableFolder(elsewhere.string());
+    writePicture("elsewhere/res/arrow/strr.bmp", 50, 46, 0xFF000002);
+    start();
+    EXPECT_TRUE(allPixels(app->images[ArrowRightImage], 0xFF000001));
+}
+
+TEST_F(AppTest, CorruptPicturesAndMissingResStillStart) {
+    std::filesystem::create_directories(dir / "res/another");
+    std::ofstream(dir / "res/another/gr.bmp") << "BM this is not a bitmap";
+    start();
+    frames(3);
+    EXPECT_TRUE(allPixels(app->images[GrIcon], 0x00000000));
+    EXPECT_EQ(backend.shows, 1);  // nothing changed after the first frame
+}
+
+TEST_F(AppTest, LoopPresentsAndLeavesOnEscapeWithStatusZero) {
+    start();
+    backend.keyDown(ScancodeEscape);
+    runMainLoop(*app);
+    EXPECT_EQ(backend.shows, 1);
+    EXPECT_EQ(backend.sleptMs, 5);
+    // The title bar: black text "VORN" somewhere in x 308..339, row 10 to 17.
+    bool titleInk = false;
+    for (std::int32_t y = 10; y < 18; ++y)
+        for (std::int32_t x = 308; x < 340; ++x) titleInk |= (shown(x, y) & 0xFFFFFF) < 0x202020;
+    EXPECT_TRUE(titleInk);
+    // The border: opaque black strips left, right and bottom.
+    EXPECT_EQ(shown(0, 300), 0xFF000000u);
+    EXPECT_EQ(shown(647, 300), 0xFF000000u);
+    EXPECT_EQ(shown(300, 510), 0xFF000000u);
+    try {
+        exitProgram(0);
+        FAIL() << "exitProgram returned";
+    } catch (const HeadlessExit& exit) {
+        EXPECT_EQ(exit.status, 0);
+    }
+}
