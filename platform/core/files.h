@@ -20,7 +20,8 @@ bool isPlainFile(const EntryAttributes& entry);
 // "*" matches any run of characters, "?" any one character; everything else matches itself.
 bool matchesWildcard(const char* pattern, const char* name);
 
-// Splits "folder\*.bmp" or "folder/*.bmp" at the last separator of either kind.
+// Splits "folder\*.bmp" or "folder/*.bmp" at the last separator of either kind. The
+// folder is "" when there is no separator, and the separator itself when it comes first.
 void splitPattern(const std::string& pattern, std::string& folder, std::string& wildcard);
 
 // Little-endian signed 32-bit values; bytes beyond available read as 0.

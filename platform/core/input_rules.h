@@ -29,15 +29,18 @@ struct RawInput {
     bool pointerInside = false;
 };
 
-// A second press of the same button within this time and distance is a double click.
+// A second press of the same button within this time (inclusive) and distance (inclusive,
+// per axis, from the first press) is a double click; the press after it starts a new pair.
 inline constexpr std::uint32_t DoubleClickTimeMs = 500;
-inline constexpr std::int32_t DoubleClickDistance = 2;  // per axis, in desktop pixels
+inline constexpr std::int32_t DoubleClickDistance = 2;  // desktop pixels
 
 inline constexpr std::int32_t ScancodeEscape = 1;
 inline constexpr std::int32_t ScancodeAlt = 56;
 inline constexpr std::int32_t ScancodeF10 = 68;
 
 // Turns raw input into the game's events and keeps the key state. Every backend feeds it.
+// A press is placed at the desktop position of the latest PointerMove. Alt and F10 give no
+// key events, but their key state is kept like any other key's.
 class InputRules {
 public:
     explicit InputRules(EventQueue& queue) : queue_(queue) {}
@@ -49,13 +52,22 @@ public:
     void reset();
 
 private:
+    void pointerMove(const RawInput& raw);
+    void focusGained(const RawInput& raw);
+    void focusLost();
+    void pointerLeave();
+    void buttonDown(const RawInput& raw);
+    void keyDown(const RawInput& raw);
+    void keyUp(const RawInput& raw);
+    void push(std::int32_t kind, std::int32_t x = 0, std::int32_t y = 0, std::int32_t dx = 0,
+              std::int32_t dy = 0);
+
     EventQueue& queue_;
     bool active_ = true;
     bool haveReference_ = false;
     bool pointerInside_ = false;
     std::int32_t lastDesktopX_ = 0, lastDesktopY_ = 0;
-    std::int32_t lastWindowX_ = 0, lastWindowY_ = 0;
-    std::int32_t lastPressButton_ = 0;
+    std::int32_t lastPressButton_ = 0;  // 0 when the next press cannot complete a pair
     std::uint32_t lastPressTime_ = 0;
     std::int32_t lastPressX_ = 0, lastPressY_ = 0;
     bool keys_[128] = {};

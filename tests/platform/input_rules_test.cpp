@@ -1,0 +1,410 @@
+#include "platform/core/input_rules.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// The window's top-left corner on the desktop in the scripts below.
+constexpr std::int32_t WinX = 100, WinY = 50;
+
+RawInput rawOf(RawKind kind) {
+    RawInput raw;
+    raw.kind = kind;
+    return raw;
+}
+
+// Pointer at a desktop position, seen from a window at (left, top).
+RawInput moveTo(std::int32_t desktopX, std::int32_t desktopY, std::int32_t left = WinX,
+                std::int32_t top = WinY) {
+    RawInput raw = rawOf(RawKind::PointerMove);
+    raw.desktopX = desktopX;
+    raw.desktopY = desktopY;
+    raw.windowX = desktopX - left;
+    raw.windowY = desktopY - top;
+    return raw;
+}
+
+RawInput withCode(RawKind kind, std::int32_t code, std::uint32_t timeMs = 0) {
+    RawInput raw = rawOf(kind);
+    raw.code = code;
+    raw.timeMs = timeMs;
+    return raw;
+}
+
+RawInput key(RawKind kind, std::int32_t scancode, std::int32_t character = 0, bool repeat = false) {
+    RawInput raw = withCode(kind, scancode);
+    raw.character = character;
+    raw.repeat = repeat;
+    return raw;
+}
+
+RawInput focusGained(bool inside, std::int32_t windowX = 0, std::int32_t windowY = 0) {
+    RawInput raw = rawOf(RawKind::FocusGained);
+    raw.pointerInside = inside;
+    raw.windowX = windowX;
+    raw.windowY = windowY;
+    raw.desktopX = WinX + windowX;
+    raw.desktopY = WinY + windowY;
+    return raw;
+}
+
+InputEvent ev(std::int32_t kind, std::int32_t x = 0, std::int32_t y = 0, std::int32_t dx = 0,
+              std::int32_t dy = 0) {
+    return InputEvent{kind, x, y, dx, dy};
+}
+
+std::vector<InputEvent> drain(EventQueue& queue) {
+    std::vector<InputEvent> out;
+    InputEvent e;
+    while (queue.pop(e)) out.push_back(e);
+    return out;
+}
+
+struct KeyCheck {
+    std::int32_t scancode = -1; // -1: nothing to check
+    bool down = false;
+};
+
+struct Step {
+    const char* what;
+    RawInput raw;
+    std::vector<InputEvent> expected;
+    KeyCheck keyAfter = {};
+};
+
+void runScript(const std::vector<Step>& script) {
+    EventQueue queue;
+    InputRules rules(queue);
+    for (const Step& step : script) {
+        SCOPED_TRACE(step.what);
+        rules.feed(step.raw);
+        const std::vector<InputEvent> got = drain(queue);
+        ASSERT_EQ(got.size(), step.expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(got[i].kind, step.expected[i].kind);
+            EXPECT_EQ(got[i].x, step.expected[i].x);
+            EXPECT_EQ(got[i].y, step.expected[i].y);
+            EXPECT_EQ(got[i].dx, step.expected[i].dx);
+            EXPECT_EQ(got[i].dy, step.expected[i].dy);
+        }
+        if (step.keyAfter.scancode >= 0) {
+            EXPECT_EQ(rules.isKeyDown(step.keyAfter.scancode), step.keyAfter.down);
+        }
+    }
+}
+
+} // namespace
+
+TEST(InputRules, PointerEnterMoveLeaveAndFocus) {
+    runScript({
+        {"first movement only sets the reference", moveTo(110, 60), {}},
+        {"next movement enters", moveTo(113, 58), {ev(MouseEnter, 13, 8, 3, -2)}},
+        {"then plain movement", moveTo(120, 70), {ev(MouseMove, 20, 20, 7, 12)}},
+        {"window moved under a still pointer", moveTo(120, 70, 95, 50), {}},
+        {"movement after the window moved", moveTo(121, 70, 95, 50), {ev(MouseMove, 26, 20, 1, 0)}},
+        {"captured left of and above the window",
+         moveTo(95, 45),
+         {ev(MouseMove, 65536 - 5, 65536 - 5, -26, -25)}},
+        {"pointer leaves", rawOf(RawKind::PointerLeave), {ev(MouseLeave)}},
+        {"second leave says nothing", rawOf(RawKind::PointerLeave), {}},
+        {"back in: enter again", moveTo(122, 71), {ev(MouseEnter, 22, 21, 27, 26)}},
+        {"key held", key(RawKind::KeyDown, 30, 'a'), {ev(KeyPress, 30, 'a')}, {30, true}},
+        {"focus lost: leave first, keys released",
+         rawOf(RawKind::FocusLost),
+         {ev(MouseLeave), ev(FocusLost)},
+         {30, false}},
+        {"no movement while inactive", moveTo(130, 80), {}},
+        {"no leave while inactive", rawOf(RawKind::PointerLeave), {}},
+        {"focus back with the pointer inside",
+         focusGained(true, 30, 30),
+         {ev(FocusGained), ev(MouseEnter, 30, 30)}},
+        {"reference followed the inactive movement",
+         moveTo(131, 80),
+         {ev(MouseMove, 31, 30, 1, 0)}},
+        {"focus lost again", rawOf(RawKind::FocusLost), {ev(MouseLeave), ev(FocusLost)}},
+        {"focus back, pointer outside", focusGained(false), {ev(FocusGained)}},
+        {"first movement after that enters", moveTo(132, 81), {ev(MouseEnter, 32, 31, 1, 1)}},
+        {"pointer leaves once more", rawOf(RawKind::PointerLeave), {ev(MouseLeave)}},
+        {"focus lost with the pointer out", rawOf(RawKind::FocusLost), {ev(FocusLost)}},
+        {"close request is only reported", rawOf(RawKind::CloseRequest), {ev(CloseRequest)}},
+    });
+}
+
+TEST(InputRules, ButtonsAndWheel) {
+    runScript({
+        {"left press", withCode(RawKind::ButtonDown, ButtonLeft, 0), {ev(ButtonPress, 1)}},
+        {"left release", withCode(RawKind::ButtonUp, ButtonLeft, 0), {ev(ButtonRelease, 1)}},
+        {"right press", withCode(RawKind::ButtonDown, ButtonRight, 5000), {ev(ButtonPress, 2)}},
+        {"right release", withCode(RawKind::ButtonUp, ButtonRight), {ev(ButtonRelease, 2)}},
+        {"middle press", withCode(RawKind::ButtonDown, ButtonMiddle, 9000), {ev(ButtonPress, 4)}},
+        {"unknown button 0", withCode(RawKind::ButtonDown, 0, 20000), {}},
+        {"unknown button 3", withCode(RawKind::ButtonDown, 3, 30000), {}},
+        {"unknown button 8", withCode(RawKind::ButtonDown, 8, 40000), {}},
+        {"unknown button release", withCode(RawKind::ButtonUp, 8), {}},
+        {"wheel", withCode(RawKind::Wheel, -240), {ev(WheelTurn, -240)}},
+    });
+}
+
+TEST(InputRules, DoubleClickPairs) {
+    const RawInput left = withCode(RawKind::ButtonDown, ButtonLeft);
+    auto at = [&](std::uint32_t t) {
+        RawInput raw = left;
+        raw.timeMs = t;
+        return raw;
+    };
+    runScript({
+        {"press", at(1000), {ev(ButtonPress, 1)}},
+        {"release between", withCode(RawKind::ButtonUp, ButtonLeft), {ev(ButtonRelease, 1)}},
+        {"second press is the double", at(1100), {ev(DoubleClick, 1)}},
+        {"its release", withCode(RawKind::ButtonUp, ButtonLeft), {ev(ButtonRelease, 1)}},
+        {"third press starts a new pair", at(1200), {ev(ButtonPress, 1)}},
+        {"fourth completes it", at(1300), {ev(DoubleClick, 1)}},
+        {"press after a finished pair", at(2000), {ev(ButtonPress, 1)}},
+        {"right in between",
+         withCode(RawKind::ButtonDown, ButtonRight, 2010),
+         {ev(ButtonPress, 2)}},
+        {"other button broke the pair", at(2020), {ev(ButtonPress, 1)}},
+        {"press across the clock's wrap", at(0xFFFFFF00u), {ev(ButtonPress, 1)}},
+        {"double across the wrap", at(0x10u), {ev(DoubleClick, 1)}},
+        {"press", at(5000), {ev(ButtonPress, 1)}},
+        {"earlier clock is no double", at(4999), {ev(ButtonPress, 1)}},
+    });
+}
+
+struct DoubleClickCase {
+    const char* what;
+    std::uint32_t delayMs;
+    std::int32_t moveX, moveY; // desktop pixels between the presses
+    std::int32_t secondButton;
+    std::int32_t expectedKind;
+};
+
+TEST(InputRules, DoubleClickTimeAndDistanceLimits) {
+    const DoubleClickCase cases[] = {
+        {"same place at once", 0, 0, 0, ButtonLeft, DoubleClick},
+        {"at the time limit", 500, 0, 0, ButtonLeft, DoubleClick},
+        {"past the time limit", 501, 0, 0, ButtonLeft, ButtonPress},
+        {"two pixels right and up", 200, 2, -2, ButtonLeft, DoubleClick},
+        {"two pixels left and down", 200, -2, 2, ButtonLeft, DoubleClick},
+        {"three pixels right", 200, 3, 0, ButtonLeft, ButtonPress},
+        {"three pixels up", 200, 0, -3, ButtonLeft, ButtonPress},
+        {"right button pair", 300, 1, 1, ButtonRight, DoubleClick},
+        {"middle button pair", 300, 0, 0, ButtonMiddle, DoubleClick},
+    };
+    for (const DoubleClickCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EventQueue queue;
+        InputRules rules(queue);
+        rules.feed(moveTo(300, 300));
+        rules.feed(moveTo(301, 301));
+        rules.feed(withCode(RawKind::ButtonDown, c.secondButton, 7000));
+        rules.feed(withCode(RawKind::ButtonUp, c.secondButton, 7000));
+        rules.feed(moveTo(301 + c.moveX, 301 + c.moveY));
+        drain(queue);
+        rules.feed(withCode(RawKind::ButtonDown, c.secondButton, 7000 + c.delayMs));
+        const std::vector<InputEvent> got = drain(queue);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].kind, c.expectedKind);
+        EXPECT_EQ(got[0].x, c.secondButton);
+    }
+}
+
+TEST(InputRules, DoubleClickMeasuresFromTheFirstPressNotTheLatestMove) {
+    EventQueue queue;
+    InputRules rules(queue);
+    rules.feed(moveTo(300, 300));
+    rules.feed(withCode(RawKind::ButtonDown, ButtonLeft, 100));
+    // Two steps of two pixels each: every step is short, the distance to the press is not.
+    rules.feed(moveTo(302, 300));
+    rules.feed(moveTo(304, 300));
+    drain(queue);
+    rules.feed(withCode(RawKind::ButtonDown, ButtonLeft, 200));
+    const std::vector<InputEvent> got = drain(queue);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].kind, ButtonPress);
+}
+
+TEST(InputRules, Keys) {
+    runScript({
+        {"press with character",
+         key(RawKind::KeyDown, 16, 'q'),
+         {ev(KeyPress, 16, 'q')},
+         {16, true}},
+        {"auto-repeat", key(RawKind::KeyDown, 16, 'q', true), {ev(KeyRepeat, 16, 'q')}, {16, true}},
+        {"second down without up",
+         key(RawKind::KeyDown, 16, 'q'),
+         {ev(KeyRepeat, 16, 'q')},
+         {16, true}},
+        {"release", key(RawKind::KeyUp, 16, 'q'), {ev(KeyRelease, 16, 'q')}, {16, false}},
+        {"down again is a press", key(RawKind::KeyDown, 16, 'q'), {ev(KeyPress, 16, 'q')}},
+        {"repeat flag on a fresh key", key(RawKind::KeyDown, 17, 0, true), {ev(KeyRepeat, 17)}},
+        {"no character", key(RawKind::KeyDown, 72), {ev(KeyPress, 72, 0)}, {72, true}},
+        {"Escape", key(RawKind::KeyDown, ScancodeEscape, 27), {ev(KeyPress, 1, 27)}, {1, true}},
+        {"Alt gives no event", key(RawKind::KeyDown, ScancodeAlt), {}, {ScancodeAlt, true}},
+        {"Alt repeat gives no event", key(RawKind::KeyDown, ScancodeAlt, 0, true), {}},
+        {"Alt up gives no event", key(RawKind::KeyUp, ScancodeAlt), {}, {ScancodeAlt, false}},
+        {"F10 gives no event", key(RawKind::KeyDown, ScancodeF10), {}, {ScancodeF10, true}},
+        {"F10 up gives no event", key(RawKind::KeyUp, ScancodeF10), {}, {ScancodeF10, false}},
+        {"highest stored scancode", key(RawKind::KeyDown, 127), {ev(KeyPress, 127)}, {127, true}},
+        {"lowest stored scancode", key(RawKind::KeyDown, 0), {ev(KeyPress, 0)}, {0, true}},
+        {"beyond the table: reported, not stored",
+         key(RawKind::KeyDown, 128),
+         {ev(KeyPress, 128)},
+         {128, false}},
+        {"beyond the table twice is still a press",
+         key(RawKind::KeyDown, 128),
+         {ev(KeyPress, 128)}},
+        {"negative scancode", key(RawKind::KeyDown, -1), {ev(KeyPress, -1)}, {-1, false}},
+    });
+}
+
+TEST(InputRules, KeyStateOutsideTheTableIsUp) {
+    EventQueue queue;
+    InputRules rules(queue);
+    for (std::int32_t code : {-1000, -1, 128, 129, 100000}) rules.feed(key(RawKind::KeyDown, code));
+    for (std::int32_t code : {-1000, -1, 128, 129, 100000})
+        EXPECT_FALSE(rules.isKeyDown(code)) << code;
+    for (std::int32_t code = 0; code < 128; ++code) EXPECT_FALSE(rules.isKeyDown(code)) << code;
+}
+
+TEST(InputRules, ResetIsAFreshWindow) {
+    EventQueue queue;
+    InputRules rules(queue);
+    rules.feed(moveTo(10, 10));
+    rules.feed(moveTo(20, 20));
+    rules.feed(key(RawKind::KeyDown, 30));
+    rules.feed(rawOf(RawKind::FocusLost));
+    rules.feed(withCode(RawKind::ButtonDown, ButtonLeft, 50));
+    rules.reset();
+    drain(queue);
+    EXPECT_FALSE(rules.isKeyDown(30));
+
+    rules.feed(withCode(RawKind::ButtonDown, ButtonLeft, 60)); // no pair with the old press
+    rules.feed(moveTo(30, 30)); // reference only, though the window was inactive before
+    rules.feed(moveTo(31, 30));
+    const std::vector<InputEvent> got = drain(queue);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].kind, ButtonPress);
+    EXPECT_EQ(got[1].kind, MouseEnter);
+    EXPECT_EQ(got[1].dx, 1);
+}
+
+TEST(EventQueue, FullQueuePushesOutTheOldest) {
+    EventQueue queue;
+    for (std::int32_t i = 0; i < 130; ++i) queue.push(ev(KeyPress, i));
+    EXPECT_EQ(queue.size(), 127);
+    InputEvent record;
+    for (std::int32_t i = 3; i < 130; ++i) {
+        ASSERT_TRUE(queue.pop(record));
+        EXPECT_EQ(record.x, i);
+    }
+    EXPECT_EQ(queue.size(), 0);
+}
+
+TEST(EventQueue, EmptyPopLeavesTheRecord) {
+    EventQueue queue;
+    InputEvent record = ev(WheelTurn, 1, 2, 3, 4);
+    EXPECT_FALSE(queue.pop(record));
+    queue.push(ev(MouseMove, 5, 6, 7, 8));
+    ASSERT_TRUE(queue.pop(record));
+    EXPECT_FALSE(queue.pop(record));
+    EXPECT_EQ(record.kind, MouseMove);
+    EXPECT_EQ(record.x, 5);
+    EXPECT_EQ(record.y, 6);
+    EXPECT_EQ(record.dx, 7);
+    EXPECT_EQ(record.dy, 8);
+}
+
+TEST(EventQueue, OrderSurvivesWrappingAround) {
+    EventQueue queue;
+    InputEvent record;
+    std::int32_t nextIn = 0, nextOut = 0;
+    // Keep a few events queued while the ring turns over several times.
+    for (int round = 0; round < 100; ++round) {
+        for (int i = 0; i < 5; ++i) queue.push(ev(KeyPress, nextIn++));
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_TRUE(queue.pop(record));
+            ASSERT_EQ(record.x, nextOut++);
+        }
+    }
+    EXPECT_EQ(queue.size(), 100);
+    queue.clear();
+    EXPECT_FALSE(queue.pop(record));
+}
+
+TEST(PlatformInput, PollEventKeepsTheLastEventWhenEmpty) {
+    HeadlessBackend backend;
+    installBackend(&backend);
+    openScreen(8, 8);
+    backend.keyDown(ScancodeEscape);
+    InputEvent record;
+    ASSERT_TRUE(pollEvent(record));
+    EXPECT_TRUE(isKeyDown(ScancodeEscape));
+    EXPECT_FALSE(pollEvent(record));
+    EXPECT_EQ(record.kind, KeyPress);
+    EXPECT_EQ(record.x, ScancodeEscape);
+    installBackend(nullptr);
+}
+
+struct UsbCase {
+    std::int32_t usage;
+    std::int32_t scancode;
+};
+
+TEST(PcScancode, FromUsbUsage) {
+    const UsbCase cases[] = {
+        {4, 0x1E},
+        {5, 0x30},
+        {16, 0x32},
+        {20, 0x10},
+        {29, 0x2C},
+        {30, 0x02},
+        {38, 0x0A},
+        {39, 0x0B},
+        {40, 0x1C},
+        {41, 0x01},
+        {42, 0x0E},
+        {43, 0x0F},
+        {44, 0x39},
+        {45, 0x0C},
+        {51, 0x27},
+        {53, 0x29},
+        {56, 0x35},
+        {58, 0x3B},
+        {67, 0x44},
+        {68, 0x57},
+        {69, 0x58},
+        {73, 0x52},
+        {74, 0x47},
+        {75, 0x49},
+        {76, 0x53},
+        {77, 0x4F},
+        {78, 0x51},
+        {79, 0x4D},
+        {80, 0x4B},
+        {81, 0x50},
+        {82, 0x48},
+        {86, 0x4A},
+        {88, 0x1C},
+        {89, 0x4F},
+        {98, 0x52},
+        {224, 0x1D},
+        {225, 0x2A},
+        {226, 0x38},
+        {228, 0x1D},
+        {229, 0x36},
+        {230, 0x38},
+        // Not keys we map.
+        {0, 0},
+        {1, 0},
+        {-5, 0},
+        {232, 0},
+        {1 << 20, 0},
+    };
+    for (const UsbCase& c : cases) EXPECT_EQ(pcScancodeFromUsb(c.usage), c.scancode) << c.usage;
+}
