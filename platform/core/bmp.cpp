@@ -1,0 +1,278 @@
+#include "platform/core/bmp.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace {
+
+constexpr std::size_t FileHeaderSize = 14;
+constexpr std::uint32_t CoreHeaderSize = 12;
+constexpr std::uint32_t InfoHeaderSize = 40;
+// From this size on the colour masks sit inside the header; from 56 on, the alpha mask too.
+constexpr std::uint32_t MasksInHeaderSize = 52;
+
+enum Compression : std::uint32_t { BiRgb = 0, BiBitfields = 3, BiAlphaBitfields = 6 };
+
+// Little-endian reads; bytes past the end read as zeros.
+struct ByteSpan {
+    const std::uint8_t* bytes;
+    std::size_t size;
+
+    std::uint32_t u8(std::size_t at) const { return at < size ? bytes[at] : 0; }
+    std::uint32_t u16(std::size_t at) const { return u8(at) | u8(at + 1) << 8; }
+    std::uint32_t u32(std::size_t at) const { return u16(at) | u16(at + 2) << 16; }
+};
+
+// One colour mask, prepared so that a channel value scales to 0..255 with rounding.
+struct Channel {
+    std::uint32_t mask = 0;
+    int shift = 0;
+    std::uint64_t maxValue = 0;
+
+    explicit Channel(std::uint32_t m = 0) : mask(m) {
+        if (m == 0) return;
+        shift = std::countr_zero(m);
+        // A mask with holes scales by its span; values stay within range, just uneven.
+        int width = std::bit_width(m >> shift);
+        maxValue = (std::uint64_t(1) << width) - 1;
+    }
+    std::uint32_t scale(std::uint32_t pixel) const {
+        if (maxValue == 0) return 0;
+        std::uint64_t v = (pixel & mask) >> shift;
+        return std::uint32_t((v * 255 + maxValue / 2) / maxValue);
+    }
+};
+
+struct Picture {
+    std::int64_t width = 0;
+    std::int64_t height = 0; // always positive; topDown says the row order
+    bool topDown = false;
+    std::uint32_t bitsPerPixel = 0;
+    std::uint32_t compression = BiRgb;
+    Channel red, green, blue, alpha;
+    Colour palette[256];
+    std::uint64_t pixelOffset = 0;
+};
+
+bool supportedDepth(std::uint32_t bpp) {
+    return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
+}
+
+void readMasks(const ByteSpan& in, std::uint32_t headerSize, Picture& pic) {
+    if (pic.compression == BiRgb) {
+        if (pic.bitsPerPixel == 16) {
+            pic.red = Channel(0x7C00);
+            pic.green = Channel(0x03E0);
+            pic.blue = Channel(0x001F);
+        }
+        return;
+    }
+    std::size_t headerEnd = FileHeaderSize + headerSize;
+    std::size_t at = headerSize >= MasksInHeaderSize ? FileHeaderSize + InfoHeaderSize : headerEnd;
+    bool inHeader = headerSize >= MasksInHeaderSize;
+    int count = pic.compression == BiAlphaBitfields || inHeader ? 4 : 3;
+    std::uint32_t masks[4] = {};
+    for (int i = 0; i < count; ++i) {
+        std::size_t field = at + 4 * std::size_t(i);
+        if (!inHeader || field + 4 <= headerEnd) masks[i] = in.u32(field);
+    }
+    pic.red = Channel(masks[0]);
+    pic.green = Channel(masks[1]);
+    pic.blue = Channel(masks[2]);
+    pic.alpha = Channel(masks[3]);
+}
+
+// Entries not in the file stay opaque black, so every index of a byte is safe to look up.
+void readPalette(const ByteSpan& in, std::size_t at, std::size_t entrySize, std::uint32_t used,
+                 Picture& pic) {
+    std::fill(std::begin(pic.palette), std::end(pic.palette), Colour(0xFF000000));
+    if (pic.bitsPerPixel > 8) return;
+    std::size_t count = std::size_t(1) << pic.bitsPerPixel;
+    if (used != 0 && used < count) count = used;
+    std::size_t available = at < in.size ? (in.size - at) / entrySize : 0;
+    count = std::min(count, available);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* e = in.bytes + at + i * entrySize;
+        pic.palette[i] = makeColour(0xFF, e[2], e[1], e[0]);
+    }
+}
+
+bool readCoreHeader(const ByteSpan& in, Picture& pic) {
+    pic.width = in.u16(18);
+    pic.height = in.u16(20);
+    pic.bitsPerPixel = in.u16(24);
+    if (in.u16(22) != 1) return false;
+    if (pic.width <= 0 || pic.height <= 0 || !supportedDepth(pic.bitsPerPixel)) return false;
+    readMasks(in, CoreHeaderSize, pic);
+    readPalette(in, FileHeaderSize + CoreHeaderSize, 3, 0, pic);
+    return true;
+}
+
+bool readInfoHeader(const ByteSpan& in, std::uint32_t headerSize, Picture& pic) {
+    // Short (OS/2) headers end before some fields; those count as 0.
+    auto field = [&](std::size_t offset) {
+        return offset + 4 <= headerSize ? in.u32(FileHeaderSize + offset) : 0;
+    };
+    pic.width = std::int32_t(in.u32(18));
+    std::int64_t height = std::int32_t(in.u32(22));
+    pic.topDown = height < 0;
+    pic.height = height < 0 ? -height : height;
+    pic.bitsPerPixel = in.u16(28);
+    pic.compression = field(16);
+    if (in.u16(26) != 1) return false;
+    if (pic.width <= 0 || pic.height == 0 || !supportedDepth(pic.bitsPerPixel)) return false;
+    bool bitfields = pic.compression == BiBitfields || pic.compression == BiAlphaBitfields;
+    if (pic.compression != BiRgb && !bitfields) return false;
+    if (bitfields && pic.bitsPerPixel != 16 && pic.bitsPerPixel != 32) return false;
+    readMasks(in, headerSize, pic);
+    readPalette(in, FileHeaderSize + headerSize, 4, field(32), pic);
+    return true;
+}
+
+bool readHeaders(const ByteSpan& in, Picture& pic) {
+    if (in.size < FileHeaderSize + 4 || in.bytes[0] != 'B' || in.bytes[1] != 'M') return false;
+    std::uint32_t headerSize = in.u32(FileHeaderSize);
+    if (headerSize != CoreHeaderSize && headerSize < 16) return false;
+    // A header cut short by the end of the file is not a bitmap we can trust.
+    if (FileHeaderSize + std::uint64_t(headerSize) > in.size) return false;
+    pic.pixelOffset = in.u32(10);
+    if (headerSize == CoreHeaderSize) return readCoreHeader(in, pic);
+    return readInfoHeader(in, headerSize, pic);
+}
+
+void convertRow(const Picture& pic, const std::uint8_t* src, Colour* dst, std::int64_t cols) {
+    const Colour* palette = pic.palette;
+    switch (pic.bitsPerPixel) {
+    case 1:
+        for (std::int64_t x = 0; x < cols; ++x)
+            dst[x] = palette[(src[x >> 3] >> (7 - (x & 7))) & 1];
+        break;
+    case 4:
+        for (std::int64_t x = 0; x < cols; ++x)
+            dst[x] = palette[(src[x >> 1] >> (x & 1 ? 0 : 4)) & 0xF];
+        break;
+    case 8:
+        for (std::int64_t x = 0; x < cols; ++x) dst[x] = palette[src[x]];
+        break;
+    case 16:
+        for (std::int64_t x = 0; x < cols; ++x, src += 2) {
+            std::uint32_t p = src[0] | std::uint32_t(src[1]) << 8;
+            dst[x] = makeColour(0xFF, pic.red.scale(p), pic.green.scale(p), pic.blue.scale(p));
+        }
+        break;
+    case 24:
+        for (std::int64_t x = 0; x < cols; ++x, src += 3)
+            dst[x] = makeColour(0xFF, src[2], src[1], src[0]);
+        break;
+    default:
+        if (pic.compression == BiRgb) {
+            for (std::int64_t x = 0; x < cols; ++x, src += 4)
+                dst[x] = makeColour(src[3], src[2], src[1], src[0]);
+            break;
+        }
+        for (std::int64_t x = 0; x < cols; ++x, src += 4) {
+            std::uint32_t v = src[0] | src[1] << 8 | src[2] << 16 | std::uint32_t(src[3]) << 24;
+            dst[x] = makeColour(pic.alpha.scale(v), pic.red.scale(v), pic.green.scale(v),
+                                pic.blue.scale(v));
+        }
+    }
+}
+
+void copyPixels(const ByteSpan& in, const Picture& pic, ImageData& image) {
+    // Pixel bytes of one row without its padding; a last row missing only its padding counts.
+    std::uint64_t rowBytes = (std::uint64_t(pic.width) * pic.bitsPerPixel + 7) / 8;
+    std::uint64_t stride = (std::uint64_t(pic.width) * pic.bitsPerPixel + 31) / 32 * 4;
+    std::uint64_t available = pic.pixelOffset < in.size ? in.size - pic.pixelOffset : 0;
+    std::uint64_t storedRows = available < rowBytes ? 0 : (available - rowBytes) / stride + 1;
+
+    std::int64_t imageRows = std::max<std::int64_t>(image.height, 0);
+    std::int64_t imageCols = std::max<std::int64_t>(image.width, 0);
+    if (imageCols > 0)
+        imageRows = std::min<std::int64_t>(imageRows, image.pixels.size() / imageCols);
+    std::int64_t rows = std::min(pic.height, imageRows);
+    std::int64_t cols = std::min(pic.width, imageCols);
+
+    for (std::int64_t y = 0; y < rows; ++y) {
+        std::uint64_t stored = pic.topDown ? y : pic.height - 1 - y;
+        if (stored >= storedRows) continue;
+        const std::uint8_t* src = in.bytes + pic.pixelOffset + stored * stride;
+        convertRow(pic, src, image.row(std::int32_t(y)), cols);
+    }
+}
+
+void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    out.push_back(std::uint8_t(v));
+    out.push_back(std::uint8_t(v >> 8));
+}
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+std::vector<std::uint8_t> encode(const ImageData& image, std::uint32_t bitsPerPixel) {
+    std::uint32_t width = std::uint32_t(std::max(image.width, 0));
+    std::uint32_t height = std::uint32_t(std::max(image.height, 0));
+    std::uint32_t offset = FileHeaderSize + InfoHeaderSize;
+    std::uint64_t stride = (std::uint64_t(width) * bitsPerPixel + 31) / 32 * 4;
+    // An image the format cannot describe, or one whose pixels do not match its size, is
+    // written as an empty picture.
+    if (image.pixels.size() < std::uint64_t(width) * height ||
+        stride * height > std::uint32_t(-1) - offset) {
+        width = height = 0;
+        stride = 0;
+    }
+    std::uint32_t pixelBytes = std::uint32_t(stride * height);
+    constexpr std::uint32_t PixelsPerMetre = 2835; // 72 dpi
+
+    std::vector<std::uint8_t> out;
+    out.reserve(offset + pixelBytes);
+    out.push_back('B');
+    out.push_back('M');
+    put32(out, offset + pixelBytes);
+    put32(out, 0);
+    put32(out, offset);
+    put32(out, InfoHeaderSize);
+    put32(out, width);
+    put32(out, height);
+    put16(out, 1);
+    put16(out, bitsPerPixel);
+    put32(out, BiRgb);
+    put32(out, pixelBytes);
+    put32(out, PixelsPerMetre);
+    put32(out, PixelsPerMetre);
+    put32(out, 0);
+    put32(out, 0);
+    for (std::uint32_t y = height; y-- > 0;) {
+        const Colour* row = image.row(std::int32_t(y));
+        for (std::uint32_t x = 0; x < width; ++x) {
+            out.push_back(blueOf(row[x]));
+            out.push_back(greenOf(row[x]));
+            out.push_back(redOf(row[x]));
+            if (bitsPerPixel == 32) out.push_back(alphaOf(row[x]));
+        }
+        out.resize(out.size() + (stride - std::uint64_t(width) * bitsPerPixel / 8), 0);
+    }
+    return out;
+}
+
+} // namespace
+
+// A pixel offset at or past the end of the file is a picture that ends before its first row:
+// accepted, with no row read, like any other file that ends early.
+bool decodeBmp(const std::uint8_t* bytes, std::size_t size, ImageData& image) {
+    if (bytes == nullptr) return false;
+    ByteSpan in{bytes, size};
+    Picture pic;
+    if (!readHeaders(in, pic)) return false;
+    copyPixels(in, pic, image);
+    return true;
+}
+
+std::vector<std::uint8_t> encodeBmp32(const ImageData& image) {
+    return encode(image, 32);
+}
+
+std::vector<std::uint8_t> encodeBmp24(const ImageData& image) {
+    return encode(image, 24);
+}
