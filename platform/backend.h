@@ -38,3 +38,5 @@ public:
 // the window; tests install the headless backend.
 void installBackend(Backend* backend);
 Backend* installedBackend();
+// The backend of the system the program was built for.
+Backend& systemBackend();

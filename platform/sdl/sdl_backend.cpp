@@ -1,0 +1,181 @@
+// The game's window through SDL2: a borderless window shown through its window surface,
+// moved, minimized and given an icon.
+
+#include "platform/sdl/sdl_backend.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// A move the system has not reported within this time is taken as done or refused; the
+// position SDL holds is then the one to believe.
+constexpr std::uint32_t MoveReportWaitMs = 1000;
+// Enough for any drag between two reports; a longer list only means reports went missing.
+constexpr std::size_t MaxPendingMoves = 32;
+
+std::int32_t floorHalf(std::int32_t v) {
+    return v >= 0 ? v / 2 : -((1 - v) / 2);
+}
+
+// The desktop the window is centred on: the first display.
+SDL_Rect desktopBounds() {
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (SDL_GetDisplayBounds(0, &bounds) != 0) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) bounds = {0, 0, mode.w, mode.h};
+    }
+    return bounds;
+}
+
+void copyRows(const Colour* pixels, std::int32_t width, std::int32_t height, SDL_Surface* s) {
+    std::int32_t cols = std::min(width, s->w);
+    std::int32_t rows = std::min(height, s->h);
+    if (cols <= 0 || rows <= 0) return;
+    Uint32 format = s->format->format;
+    int sourcePitch = width * int(sizeof(Colour));
+    // Both keep a pixel as 0xAARRGGBB in one 32-bit word (RGB888 ignores the top byte).
+    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
+        const Colour* from = pixels;
+        auto* to = static_cast<std::uint8_t*>(s->pixels);
+        for (std::int32_t y = 0; y < rows; ++y, from += width, to += s->pitch)
+            std::memcpy(to, from, std::size_t(cols) * sizeof(Colour));
+    } else {
+        SDL_ConvertPixels(cols, rows, SDL_PIXELFORMAT_ARGB8888, pixels, sourcePitch, format,
+                          s->pixels, s->pitch);
+    }
+}
+
+} // namespace
+
+void MoveRequests::requested(std::int32_t x, std::int32_t y, std::uint32_t nowMs) {
+    expire(nowMs);
+    if (pending_.size() == MaxPendingMoves) pending_.erase(pending_.begin());
+    pending_.push_back({x, y, nowMs});
+}
+
+void MoveRequests::reported(std::int32_t x, std::int32_t y) {
+    auto match = std::find_if(pending_.begin(), pending_.end(),
+                              [&](const Request& r) { return r.x == x && r.y == y; });
+    if (match == pending_.end())
+        pending_.clear();
+    else
+        pending_.erase(pending_.begin(), match + 1);
+}
+
+bool MoveRequests::latest(std::int32_t& x, std::int32_t& y, std::uint32_t nowMs) {
+    expire(nowMs);
+    if (pending_.empty()) return false;
+    x = pending_.back().x;
+    y = pending_.back().y;
+    return true;
+}
+
+void MoveRequests::expire(std::uint32_t nowMs) {
+    auto fresh = std::find_if(pending_.begin(), pending_.end(), [&](const Request& r) {
+        return nowMs - r.timeMs < MoveReportWaitMs;
+    });
+    pending_.erase(pending_.begin(), fresh);
+}
+
+bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
+    // The window surface costs about a millisecond a present; an accelerated renderer
+    // costs several, and vertical sync would set the speed of the drop animation.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Ctrl+C and kill must still end the program; SDL would turn them into a quit event,
+    // which the game only reports.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+
+    SDL_Rect desktop = desktopBounds();
+    std::int32_t x = desktop.x + floorHalf(desktop.w - width);
+    std::int32_t y = desktop.y + floorHalf(desktop.h - height);
+    window_ = SDL_CreateWindow("VORN", x, y, width, height, SDL_WINDOW_BORDERLESS);
+    if (!window_) return false;
+    width_ = width;
+    height_ = height;
+    moves_.clear();
+    buttonsHeld_ = 0;
+    wheel_ = 0;
+
+    // Without a cursor of its own the window shows whatever its parent has.
+    if (!cursor_) cursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    if (cursor_) SDL_SetCursor(cursor_);
+    applyIcon();
+    return true;
+}
+
+void SdlBackend::show(const Colour* pixels, std::int32_t width, std::int32_t height) {
+    if (!window_ || !pixels) return;
+    // SDL hands back the same surface until a resize invalidates it, then a new one.
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    copyRows(pixels, width, height, surface);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(window_);
+}
+
+void SdlBackend::sleepMs(std::int32_t ms) {
+    if (ms > 0) SDL_Delay(Uint32(ms));
+}
+
+void SdlBackend::exitProgram(std::int32_t status) {
+    SDL_Quit();
+    window_ = nullptr;
+    audio_ = 0;
+    std::exit(status);
+}
+
+void SdlBackend::windowPosition(std::int32_t& x, std::int32_t& y) {
+    if (!window_) {
+        x = y = 0;
+        return;
+    }
+    if (moves_.latest(x, y, SDL_GetTicks())) return;
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(window_, &wx, &wy);
+    x = wx;
+    y = wy;
+}
+
+void SdlBackend::moveWindow(std::int32_t x, std::int32_t y) {
+    if (!window_) return;
+    moves_.requested(x, y, SDL_GetTicks());
+    SDL_SetWindowPosition(window_, x, y);
+}
+
+void SdlBackend::minimize() {
+    if (window_) SDL_MinimizeWindow(window_);
+}
+
+void SdlBackend::setIcon(const ImageData& icon) {
+    icon_ = &icon;
+    applyIcon();
+}
+
+void SdlBackend::applyIcon() {
+    if (!window_ || !icon_ || icon_->width <= 0 || icon_->height <= 0) return;
+    if (icon_->pixels.size() < std::size_t(icon_->width) * std::size_t(icon_->height)) return;
+    // SDL copies the pixels into the window's icon property; the surface is only a view.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<Colour*>(icon_->pixels.data()), icon_->width, icon_->height, 32,
+        icon_->width * int(sizeof(Colour)), SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
+Backend& systemBackend() {
+    // Never destroyed: module-level objects may still reach the window while the exit
+    // destroys them.
+    static SdlBackend* backend = new SdlBackend;
+    return *backend;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+// The SDL2 backend's own state; nothing outside platform/sdl includes this.
+
+#include "platform/backend.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+// The positions we asked the window to move to that the system has not confirmed yet.
+// A window manager applies moves late and reports them in order, so while a drag runs
+// ahead of the window the latest request, not the reported position, is where the window
+// is going. A report of an older request is the past catching up; a report of a position
+// we never asked for means someone else moved the window, and it wins.
+class MoveRequests {
+  public:
+    void requested(std::int32_t x, std::int32_t y, std::uint32_t nowMs);
+    void reported(std::int32_t x, std::int32_t y);
+    // The latest request still on its way; false when there is none.
+    bool latest(std::int32_t& x, std::int32_t& y, std::uint32_t nowMs);
+    void clear() { pending_.clear(); }
+
+  private:
+    struct Request {
+        std::int32_t x, y;
+        std::uint32_t timeMs;
+    };
+    void expire(std::uint32_t nowMs);
+    std::vector<Request> pending_;
+};
+
+class SdlBackend final : public Backend {
+  public:
+    bool openWindow(std::int32_t width, std::int32_t height) override;
+    void show(const Colour* pixels, std::int32_t width, std::int32_t height) override;
+    bool pumpInput(InputRules& rules) override;
+    void sleepMs(std::int32_t ms) override;
+    void beep() override;
+    [[noreturn]] void exitProgram(std::int32_t status) override;
+    void windowPosition(std::int32_t& x, std::int32_t& y) override;
+    void moveWindow(std::int32_t x, std::int32_t y) override;
+    void minimize() override;
+    void setIcon(const ImageData& icon) override;
+
+  private:
+    // Input (sdl_input.cpp).
+    bool handleEvent(const SDL_Event& event, InputRules& rules);
+    bool handleWindowEvent(const SDL_WindowEvent& event, InputRules& rules);
+    void handleButton(const SDL_MouseButtonEvent& event, InputRules& rules);
+    void handleKey(const SDL_KeyboardEvent& event, InputRules& rules);
+    RawInput pointerInput(RawKind kind, std::uint32_t timeMs) const;
+    void releaseButtons();
+
+    // Sound (sdl_beep.cpp).
+    bool openAudio();
+
+    void applyIcon();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Cursor* cursor_ = nullptr;
+    std::int32_t width_ = 0, height_ = 0;
+    MoveRequests moves_;
+    const ImageData* icon_ = nullptr;
+
+    std::int32_t buttonsHeld_ = 0; // our button codes, or-ed
+    std::int32_t wheel_ = 0;
+
+    SDL_AudioDeviceID audio_ = 0;
+    bool audioUnavailable_ = false;
+    std::uint32_t audioLatencyMs_ = 0;
+    std::vector<std::int16_t> tone_;
+};
