@@ -1,0 +1,284 @@
+#include "platform/core/draw.h"
+
+#include "platform/core/font8x8.h"
+#include "platform/core/pages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Positions are int32 after rounding, but their sums and differences are not.
+using Int = std::int64_t;
+
+struct Point {
+    Int x;
+    Int y;
+};
+
+Point endPoint(double x1, double y1, double x2, double y2, bool relative) {
+    if (relative) {
+        x2 += x1;
+        y2 += y1;
+    }
+    return {toPixel(x2), toPixel(y2)};
+}
+
+// Clips the inclusive rectangle (x0, y0)-(x1, y1), corners in any order; false when
+// nothing of it lies on the image.
+bool clipRect(const ImageData& image, Int& x0, Int& y0, Int& x1, Int& y1) {
+    if (x0 > x1) std::swap(x0, x1);
+    if (y0 > y1) std::swap(y0, y1);
+    x0 = std::max<Int>(x0, 0);
+    y0 = std::max<Int>(y0, 0);
+    x1 = std::min<Int>(x1, image.width - 1);
+    y1 = std::min<Int>(y1, image.height - 1);
+    return x0 <= x1 && y0 <= y1;
+}
+
+void fillRect(ImageData& image, Int x0, Int y0, Int x1, Int y1, Colour colour) {
+    if (!clipRect(image, x0, y0, x1, y1)) return;
+    for (Int y = y0; y <= y1; ++y) {
+        Colour* p = image.row(std::int32_t(y));
+        std::fill(p + x0, p + x1 + 1, colour);
+    }
+    ++image.version;
+}
+
+// Bresenham's line stepping along the x axis from a to b (a.x <= b.x, |dy| <= dx). With
+// steep set, x and y are swapped when plotting. The minor offset of step t is t * dy / dx
+// rounded half up; it is computed directly for the first visible step, so a line reaching
+// far outside the target costs only its visible steps.
+void walkLine(ImageData& image, Point a, Point b, bool steep, Colour colour) {
+    const Int majorLimit = steep ? image.height : image.width;
+    const Int minorLimit = steep ? image.width : image.height;
+    const Int major = b.x - a.x;
+    const Int minor = std::abs(b.y - a.y);
+    const Int minorStep = b.y >= a.y ? 1 : -1;
+    const Int t0 = std::max<Int>(0, -a.x);
+    const Int t1 = std::min<Int>(major, majorLimit - 1 - a.x);
+    if (t0 > t1) return;
+
+    Int offset = 0;
+    Int error = 0; // 2 * t * minor + major, modulo 2 * major
+    if (major > 0) {
+        // t0 * minor < 2^64; split it so that the doubled product cannot overflow.
+        const std::uint64_t product = std::uint64_t(t0) * std::uint64_t(minor);
+        const Int rest = Int(product % std::uint64_t(major)) * 2 + major;
+        offset = Int(product / std::uint64_t(major)) + rest / (2 * major);
+        error = rest % (2 * major);
+    }
+    bool drawn = false;
+    for (Int t = t0; t <= t1; ++t) {
+        const Int v = a.y + minorStep * offset;
+        if (v >= 0 && v < minorLimit) {
+            const Int u = a.x + t;
+            if (steep) {
+                image.at(std::int32_t(v), std::int32_t(u)) = colour;
+            } else {
+                image.at(std::int32_t(u), std::int32_t(v)) = colour;
+            }
+            drawn = true;
+        }
+        error += 2 * minor;
+        if (error >= 2 * major) {
+            error -= 2 * major;
+            ++offset;
+        }
+    }
+    if (drawn) ++image.version;
+}
+
+void plotLine(ImageData& image, Point a, Point b, Colour colour) {
+    const bool steep = std::abs(b.y - a.y) > std::abs(b.x - a.x);
+    if (steep) {
+        std::swap(a.x, a.y);
+        std::swap(b.x, b.y);
+    }
+    // Always walking from the lower end makes a reversed line the same pixels.
+    if (a.x > b.x) std::swap(a, b);
+    walkLine(image, a, b, steep, colour);
+}
+
+// Half-width of row k (0 <= k <= r) of the midpoint circle's disc. Walked octant by octant,
+// the midpoint circle puts pixel (i, k) inside exactly when i^2 + k^2 - max(i, k) < r^2;
+// solving that per row lets us visit only the rows inside the target.
+Int discHalfWidth(Int r, Int k) {
+    const Int limit = r * r;
+    const auto inside = [&](Int i) { return i * i + k * k - std::max(i, k) < limit; };
+    Int i = Int(std::sqrt(double(limit - k * k + k)));
+    i = std::clamp<Int>(i, 0, r);
+    while (i < r && inside(i + 1)) ++i;
+    while (i > 0 && !inside(i)) --i;
+    return i;
+}
+
+void drawGlyph(ImageData& image, Int x, Int y, unsigned char code, Colour colour) {
+    Int col0 = x, row0 = y, col1 = x + 7, row1 = y + 7;
+    if (!clipRect(image, col0, row0, col1, row1)) return;
+    const std::uint8_t* glyph = Font8x8[code];
+    for (Int row = row0; row <= row1; ++row) {
+        const unsigned bits = glyph[row - y];
+        if (bits == 0) continue;
+        Colour* p = image.row(std::int32_t(row));
+        for (Int col = col0; col <= col1; ++col) {
+            if (bits & (0x80u >> (col - x))) p[col] = colour;
+        }
+    }
+}
+
+// PutAlpha on each byte: d + a * (s - d) / 256, the division rounding down. The shift of a
+// negative product is that floor division.
+Colour blendAlpha(Colour s, Colour d) {
+    const int a = int(s >> 24);
+    Colour out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int sb = int(s >> shift & 0xFF);
+        const int db = int(d >> shift & 0xFF);
+        out |= Colour(db + (a * (sb - db) >> 8)) << shift;
+    }
+    return out;
+}
+
+// PutAdd on each byte: d + s * factor / 256 rounded down, kept within 0 to 255.
+Colour blendAdd(Colour s, Colour d, Int factor) {
+    Colour out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const Int sum = Int(d >> shift & 0xFF) + (Int(s >> shift & 0xFF) * factor >> 8);
+        out |= Colour(std::clamp<Int>(sum, 0, 255)) << shift;
+    }
+    return out;
+}
+
+void putRow(Colour* d, const Colour* s, std::size_t count, PutMode mode, Int factor) {
+    switch (mode) {
+    case PutOpaque:
+        std::memcpy(d, s, count * sizeof(Colour));
+        break;
+    case PutAlpha:
+        for (std::size_t i = 0; i < count; ++i) {
+            if (s[i] >> 24 == 0) continue; // fast path: alpha 0 leaves d
+            d[i] = blendAlpha(s[i], d[i]);
+        }
+        break;
+    case PutAdd:
+        for (std::size_t i = 0; i < count; ++i) {
+            if ((s[i] & 0xFFFFFF) == (MaskColour & 0xFFFFFF)) continue;
+            d[i] = blendAdd(s[i], d[i], factor);
+        }
+        break;
+    }
+}
+
+} // namespace
+
+std::int32_t toPixel(double v) {
+    if (std::isnan(v)) return 0;
+    constexpr double Max = std::numeric_limits<std::int32_t>::max();
+    constexpr double Min = std::numeric_limits<std::int32_t>::min();
+    const double rounded = std::round(v); // halves away from zero
+    if (rounded >= Max) return std::numeric_limits<std::int32_t>::max();
+    if (rounded <= Min) return std::numeric_limits<std::int32_t>::min();
+    return std::int32_t(rounded);
+}
+
+void drawLine(Image target, double x1, double y1, double x2, double y2, Colour colour,
+              bool relative) {
+    ImageData& image = resolveTarget(target);
+    const Point a{toPixel(x1), toPixel(y1)};
+    plotLine(image, a, endPoint(x1, y1, x2, y2, relative), colour);
+}
+
+void drawBox(Image target, double x1, double y1, double x2, double y2, Colour colour,
+             bool relative) {
+    ImageData& image = resolveTarget(target);
+    Point a{toPixel(x1), toPixel(y1)};
+    Point b = endPoint(x1, y1, x2, y2, relative);
+    if (a.x > b.x) std::swap(a.x, b.x);
+    if (a.y > b.y) std::swap(a.y, b.y);
+    fillRect(image, a.x, a.y, b.x, a.y, colour);
+    fillRect(image, a.x, b.y, b.x, b.y, colour);
+    fillRect(image, a.x, a.y, a.x, b.y, colour);
+    fillRect(image, b.x, a.y, b.x, b.y, colour);
+}
+
+void fillBox(Image target, double x1, double y1, double x2, double y2, Colour colour,
+             bool relative) {
+    const Point b = endPoint(x1, y1, x2, y2, relative);
+    fillRect(resolveTarget(target), toPixel(x1), toPixel(y1), b.x, b.y, colour);
+}
+
+void setPixel(Image target, double x, double y, Colour colour) {
+    const Int px = toPixel(x);
+    fillRect(resolveTarget(target), px, toPixel(y), px, toPixel(y), colour);
+}
+
+void fillCircle(Image target, double cx, double cy, double r, Colour colour) {
+    ImageData& image = resolveTarget(target);
+    const Int radius = toPixel(r);
+    if (radius <= 0) return;
+    const Int x = toPixel(cx);
+    const Int y = toPixel(cy);
+    const Int row0 = std::max<Int>(y - radius, 0);
+    const Int row1 = std::min<Int>(y + radius, image.height - 1);
+    bool drawn = false;
+    for (Int row = row0; row <= row1; ++row) {
+        const Int half = discHalfWidth(radius, std::abs(row - y));
+        const Int col0 = std::max<Int>(x - half, 0);
+        const Int col1 = std::min<Int>(x + half, image.width - 1);
+        if (col0 > col1) continue;
+        Colour* p = image.row(std::int32_t(row));
+        std::fill(p + col0, p + col1 + 1, colour);
+        drawn = true;
+    }
+    if (drawn) ++image.version;
+}
+
+void drawText(Image target, double x, double y, const char* text, Colour colour) {
+    if (text == nullptr) return;
+    ImageData& image = resolveTarget(target);
+    const Int top = toPixel(y);
+    Int left = toPixel(x);
+    bool drawn = false;
+    for (; *text != '\0' && left < image.width; ++text, left += 8) {
+        if (left + 7 < 0) continue;
+        drawGlyph(image, left, top, static_cast<unsigned char>(*text), colour);
+        drawn = true;
+    }
+    if (drawn) ++image.version;
+}
+
+void putImage(Image target, double x, double y, Image source, PutMode mode, std::int32_t factor) {
+    if (source == nullptr || source->width <= 0 || source->height <= 0) return;
+    if (mode != PutOpaque && mode != PutAlpha && mode != PutAdd) return;
+    ImageData& image = resolveTarget(target);
+    const Int left = toPixel(x);
+    const Int top = toPixel(y);
+    Int x0 = left, y0 = top;
+    Int x1 = left + source->width - 1, y1 = top + source->height - 1;
+    if (!clipRect(image, x0, y0, x1, y1)) return;
+
+    const std::size_t count = std::size_t(x1 - x0 + 1);
+    const Colour* from = source->row(std::int32_t(y0 - top)) + (x0 - left);
+    std::size_t stride = std::size_t(source->width);
+    // Putting an image onto itself reads from a copy of the part that is put, so that no
+    // pixel is read after it was written.
+    std::vector<Colour> copy;
+    if (source == &image) {
+        copy.resize(count * std::size_t(y1 - y0 + 1));
+        for (std::size_t r = 0; r < copy.size() / count; ++r) {
+            std::memcpy(copy.data() + r * count, from + r * stride, count * sizeof(Colour));
+        }
+        from = copy.data();
+        stride = count;
+    }
+    for (Int row = y0; row <= y1; ++row, from += stride) {
+        putRow(image.row(std::int32_t(row)) + x0, from, count, mode, factor);
+    }
+    ++image.version;
+}
