@@ -1,0 +1,107 @@
+// The frame's per-frame painting and its mouse handling: drag, minimize, close, hover.
+
+#include "widgets/frame_window.h"
+
+namespace {
+
+constexpr std::int32_t TitleBarRows = 27;
+constexpr std::int32_t StripThickness = 4;
+
+bool inRows(std::int32_t y, std::int32_t top, std::int32_t bottom) {
+    return top <= y && y <= bottom;
+}
+
+// 64-bit so that a pointer far outside (captured while a button is held) cannot overflow.
+bool inColumns(std::int32_t x, std::int64_t left, std::int64_t right) {
+    return left <= x && x <= right;
+}
+
+void putIfPresent(double x, double y, Image image) {
+    if (image) putImage(nullptr, x, y, image, PutAlpha, 255);
+}
+
+} // namespace
+
+void FrameWindow::drawFrame() {
+    std::int32_t right = width - 1;
+    std::int32_t bottom = height - 1;
+    fillBox(nullptr, 0, 0, right, TitleBarRows - 1, frameColour);
+    fillBox(nullptr, 0, originY + TitleBarRows, StripThickness - 1, bottom, frameColour);
+    fillBox(nullptr, width - StripThickness, originY + TitleBarRows, right, bottom, frameColour);
+    fillBox(nullptr, 0, height - StripThickness, right, bottom, frameColour);
+    putIfPresent(originX, originY, titleImage);
+    putIfPresent(StripThickness, height - StripThickness, bottomStripImage);
+    putIfPresent(width - StripThickness, TitleBarRows, sideStripImage);
+    putIfPresent(0, TitleBarRows, sideStripImage);
+    if (hoverMinimize == 1) {
+        drawBox(nullptr, width - 55, 1, width - 29, 20, hoverColour);
+    } else if (hoverClose == 1) {
+        drawBox(nullptr, width - 29, 1, width - 3, 20, hoverColour);
+    }
+}
+
+std::int32_t FrameWindow::hitTest() const {
+    std::int64_t w = width;
+    if (inColumns(pointerX, 0, w - 55) && inRows(pointerY, 1, 30)) return HitTitle;
+    if (inColumns(pointerX, w - 29, w) && inRows(pointerY, 1, 20)) return HitClose;
+    if (inColumns(pointerX, w - 55, w - 30) && inRows(pointerY, 1, 20)) return HitMinimize;
+    return HitNone;
+}
+
+namespace {
+
+void pressFrame(FrameWindow& frame) {
+    switch (frame.hitTest()) {
+    case HitTitle:
+        frame.dragging = 1;
+        break;
+    case HitMinimize:
+        ShowWindow(frame.windowHandle, SW_MINIMIZE);
+        break;
+    case HitClose:
+        exitProgram(0);
+    default:
+        break;
+    }
+}
+
+void moveFrame(FrameWindow& frame, const InputEvent& event) {
+    frame.pointerX = event.x;
+    frame.pointerY = event.y;
+    if (frame.dragging == 1) {
+        std::int16_t x = 0, y = 0;
+        getWindowPosition(x, y);
+        frame.windowPosX = x;
+        frame.windowPosY = y;
+        moveWindow(frame.windowPosX + event.dx, frame.windowPosY + event.dy);
+    }
+    // Below the title bar the flags keep their values: a quick move down from a button
+    // leaves its outline lit until the pointer comes back or leaves the window.
+    if (inRows(frame.pointerY, 1, 30)) {
+        std::int32_t hit = frame.hitTest();
+        frame.hoverMinimize = hit == HitMinimize ? 1 : 0;
+        frame.hoverClose = hit == HitClose ? 1 : 0;
+    }
+}
+
+} // namespace
+
+void FrameWindow::handleFrameEvent(const InputEvent& event) {
+    switch (event.kind) {
+    case ButtonPress:
+        pressFrame(*this);
+        break;
+    case MouseMove:
+        moveFrame(*this, event);
+        break;
+    case MouseLeave:
+        hoverClose = 0;
+        hoverMinimize = 0;
+        break;
+    case ButtonRelease:
+        dragging = 0;
+        break;
+    default:
+        break;
+    }
+}
