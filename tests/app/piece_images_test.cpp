@@ -58,8 +58,12 @@ TEST_F(AppTest, SheenIsStrongestAtTheTopAndEmptyBelowRow30) {
         for (std::int32_t x = 0; x < 40; ++x) {
             const Colour c = px(gloss, x, y);
             EXPECT_NE(alphaOf(c), 210) << x << "," << y;
-            if (y >= 31) EXPECT_EQ(c, 0u) << x << "," << y;
-            if (c != 0) EXPECT_EQ(c & 0xFFFFFF, 0xFFFFFFu) << x << "," << y;
+            if (y >= 31) {
+                EXPECT_EQ(c, 0u) << x << "," << y;
+            }
+            if (c != 0) {
+                EXPECT_EQ(c & 0xFFFFFF, 0xFFFFFFu) << x << "," << y;
+            }
             EXPECT_EQ(alphaOf(c) % 14, 0) << x << "," << y;
         }
     }

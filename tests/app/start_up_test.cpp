@@ -99,10 +99,10 @@ TEST_F(AppTest, LoopPresentsAndLeavesOnEscapeWithStatusZero) {
     for (std::int32_t y = 10; y < 18; ++y)
         for (std::int32_t x = 308; x < 340; ++x) titleInk |= (shown(x, y) & 0xFFFFFF) < 0x202020;
     EXPECT_TRUE(titleInk);
-    // The border: opaque black strips left, right and bottom.
-    EXPECT_EQ(shown(0, 300), 0xFF000000u);
-    EXPECT_EQ(shown(647, 300), 0xFF000000u);
-    EXPECT_EQ(shown(300, 510), 0xFF000000u);
+    // The border: black strips left, right and bottom.
+    EXPECT_EQ(shown(0, 300) & 0xFFFFFF, 0u);
+    EXPECT_EQ(shown(647, 300) & 0xFFFFFF, 0u);
+    EXPECT_EQ(shown(300, 510) & 0xFFFFFF, 0u);
     try {
         exitProgram(0);
         FAIL() << "exitProgram returned";

@@ -56,7 +56,9 @@ protected:
         return -1;
     }
 
+    // A press a second after the last input, so it never pairs into a double click.
     void pressAt(std::int32_t x, std::int32_t y, std::int32_t button = 1) {
+        backend.clockMs += 1000;
         pointTo(x, y);
         backend.press(button);
         frames(1);
