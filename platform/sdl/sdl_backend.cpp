@@ -4,6 +4,7 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,6 +46,20 @@ void copyRows(const Colour* pixels, std::int32_t width, std::int32_t height, SDL
         SDL_ConvertPixels(cols, rows, SDL_PIXELFORMAT_ARGB8888, pixels, sourcePitch, format,
                           s->pixels, s->pitch);
     }
+}
+
+// Without its window the game could only run on unseen, with no way to end it.
+[[noreturn]] void cannotOpen(const char* why) {
+    std::fprintf(stderr, "vorn: cannot open the window: %s\n", why);
+    std::exit(1);
+}
+
+// SDL falls back to a driver without a screen when there is no display; only a user who
+// asks for one by name gets it.
+bool onlyOffscreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return !SDL_getenv("SDL_VIDEODRIVER") && driver &&
+           (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
 } // namespace
@@ -92,13 +107,14 @@ bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) cannotOpen(SDL_GetError());
+    if (onlyOffscreen()) cannotOpen("no display");
 
     SDL_Rect desktop = desktopBounds();
     std::int32_t x = desktop.x + floorHalf(desktop.w - width);
     std::int32_t y = desktop.y + floorHalf(desktop.h - height);
     window_ = SDL_CreateWindow("VORN", x, y, width, height, SDL_WINDOW_BORDERLESS);
-    if (!window_) return false;
+    if (!window_) cannotOpen(SDL_GetError());
     width_ = width;
     height_ = height;
     moves_.clear();
