@@ -61,6 +61,3 @@ BENCHMARK(BM_ChooseEmptyBoard);
 BENCHMARK(BM_ChooseMidGame);
 BENCHMARK(BM_ChooseNearlyFull);
 BENCHMARK(BM_LongestRun);
-
-// The only benchmark file so far; move this line if others join it.
-BENCHMARK_MAIN();

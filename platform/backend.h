@@ -22,6 +22,9 @@ public:
     // window's picture was lost (exposed, shown, restored) and must be shown again.
     virtual bool pumpInput(InputRules& rules) = 0;
     virtual void sleepMs(std::int32_t ms) = 0;
+    // Waits until raw input is pending or the picture was lost, at most timeoutMs
+    // (forever when negative). Pending input stays for the next pumpInput.
+    virtual void waitForInput(std::int32_t timeoutMs) = 0;
     // 1000 Hz for 250 ms; returns when the tone has ended (after 250 ms without sound).
     virtual void beep() = 0;
     // Ends the process with status; the window closes, module-level objects are destroyed.

@@ -83,6 +83,9 @@ void HeadlessBackend::sleepMs(std::int32_t ms) {
     clockMs += std::uint32_t(ms);
 }
 
+// Nothing arrives while a test waits: the wait is counted and returns at once.
+void HeadlessBackend::waitForInput(std::int32_t) { ++waits; }
+
 void HeadlessBackend::beep() {
     ++beeps;
     clockMs += 250;

@@ -46,6 +46,7 @@ public:
     int beeps = 0;
     int pumps = 0;
     int minimizes = 0;
+    int waits = 0;
     std::int64_t sleptMs = 0;
     std::uint32_t clockMs = 1000;
     std::vector<Colour> icon;
@@ -55,6 +56,7 @@ public:
     void show(const Colour* pixels, std::int32_t width, std::int32_t height) override;
     bool pumpInput(InputRules& rules) override;
     void sleepMs(std::int32_t ms) override;
+    void waitForInput(std::int32_t timeoutMs) override;
     void beep() override;
     [[noreturn]] void exitProgram(std::int32_t status) override;
     void windowPosition(std::int32_t& x, std::int32_t& y) override;

@@ -143,6 +143,15 @@ void SdlBackend::sleepMs(std::int32_t ms) {
     if (ms > 0) SDL_Delay(Uint32(ms));
 }
 
+void SdlBackend::waitForInput(std::int32_t timeoutMs) {
+    if (!window_) return;
+    // Without an event argument SDL only waits; the event stays queued for pumpInput.
+    if (timeoutMs < 0)
+        SDL_WaitEvent(nullptr);
+    else
+        SDL_WaitEventTimeout(nullptr, timeoutMs);
+}
+
 void SdlBackend::exitProgram(std::int32_t status) {
     SDL_Quit();
     window_ = nullptr;

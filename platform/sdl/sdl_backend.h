@@ -37,6 +37,7 @@ class SdlBackend final : public Backend {
     void show(const Colour* pixels, std::int32_t width, std::int32_t height) override;
     bool pumpInput(InputRules& rules) override;
     void sleepMs(std::int32_t ms) override;
+    void waitForInput(std::int32_t timeoutMs) override;
     void beep() override;
     [[noreturn]] void exitProgram(std::int32_t status) override;
     void windowPosition(std::int32_t& x, std::int32_t& y) override;
