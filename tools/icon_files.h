@@ -1,0 +1,16 @@
+#pragma once
+
+// Writers for the program's icon: PNG (stored, uncompressed deflate) and ICO.
+
+#include "platform/core/image.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+std::uint32_t crc32Of(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0);
+std::uint32_t adler32Of(const std::uint8_t* data, std::size_t size);
+
+std::vector<std::uint8_t> encodePng(const ImageData& image);
+// One entry per image, each a 32-bit bitmap with its 1-bit mask; sides up to 256.
+std::vector<std::uint8_t> encodeIco(const std::vector<ImageData>& images);
