@@ -1,15 +1,25 @@
 # Shared by the real-window tests: an Xvfb display of our own, the game started on it,
-# screenshots and pixels. Source it; call start_display, then start_game.
+# screenshots and pixels, the pointer and the keyboard. Source it; call start_display,
+# then start_game.
+#
+# Nothing here waits a fixed time for the game: every wait polls for what it needs and
+# gives up after a generous limit, so a slow or busy machine only makes a test slower.
 set -u
 
 CONVERT=/usr/bin/convert
+COMPARE=/usr/bin/compare
 IMPORT=/usr/bin/import
 SCREEN_W=1280
 SCREEN_H=1024
+GAME_W=648
+GAME_H=511
 WORK=$(mktemp -d)
 GAME_PID=""
 XVFB_PID=""
 WM_PID=""
+WINDOW=""
+WIN_X=0
+WIN_Y=0
 
 fail() {
     echo "FAIL: $*" >&2
@@ -24,49 +34,96 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# poll SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; fails when it has
+# not within SECONDS.
+poll() {
+    local limit=$1
+    shift
+    local end=$((SECONDS + limit))
+    while :; do
+        "$@" && return 0
+        [ "$SECONDS" -le "$end" ] || return 1
+        sleep 0.05
+    done
+}
+
 # A display number nobody uses, and Xvfb on it.
 start_display() {
     exec 9>"$WORK/displayfd"
     Xvfb -displayfd 9 -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
-    for _ in $(seq 100); do
-        [ -s "$WORK/displayfd" ] && break
-        sleep 0.05
-    done
+    exec 9>&-
+    poll 10 test -s "$WORK/displayfd" || fail "Xvfb did not start"
     local n
     n=$(head -n1 "$WORK/displayfd")
     [ -n "$n" ] || fail "Xvfb did not start"
     export DISPLAY=":$n"
 }
 
+wm_running() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
 start_window_manager() {
     openbox >"$WORK/openbox.log" 2>&1 &
     WM_PID=$!
-    sleep 0.5
+    poll 10 wm_running || fail "openbox did not start"
 }
 
-# start_game FOLDER: runs FOLDER/vorn with FOLDER as its working directory.
-start_game() {
-    local folder=$1
-    (cd "$folder" && SDL_AUDIODRIVER=dummy exec ./vorn) &
-    GAME_PID=$!
-    WINDOW=$(xdotool search --sync --onlyvisible --name '^VORN$' | head -n1)
-    [ -n "$WINDOW" ] || fail "no window"
-    sleep 0.3
+# read_geometry: WIN_X, WIN_Y, WIN_WIDTH, WIN_HEIGHT of the game's window on the screen.
+read_geometry() {
+    local geometry
+    geometry=$(xdotool getwindowgeometry --shell "$WINDOW")
+    local WINDOW X Y WIDTH HEIGHT SCREEN
+    eval "$geometry"
+    WIN_X=$X
+    WIN_Y=$Y
+    WIN_WIDTH=$WIDTH
+    WIN_HEIGHT=$HEIGHT
 }
 
 window_geometry() {
     xdotool getwindowgeometry --shell "$WINDOW"
 }
 
-shot() {
-    $IMPORT -window root "$WORK/shot.png"
+# The title bar's light top row is the first thing every frame draws.
+window_drawn() {
+    read_geometry
+    shot
+    [ "$(wpixel 10 0)" = "#E0E0E0" ]
 }
 
-# pixel X Y: "#RRGGBB" of the last screenshot at screen position (X, Y).
+# start_game FOLDER: runs FOLDER/vorn with FOLDER as its working directory, and waits
+# until its window shows a drawn frame.
+start_game() {
+    local folder=$1
+    (cd "$folder" && SDL_AUDIODRIVER=dummy exec ./vorn) &
+    GAME_PID=$!
+    WINDOW=$(timeout 15 xdotool search --sync --onlyvisible --name '^VORN$' | head -n1)
+    [ -n "$WINDOW" ] || fail "no window"
+    poll 10 window_drawn || fail "the window shows no frame"
+}
+
+game_running() {
+    [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null
+}
+
+# shot [NAME]: the whole screen as raw RGB into $WORK/NAME.rgb (NAME defaults to "shot").
+shot() {
+    $IMPORT -window root -depth 8 "rgb:$WORK/${1:-shot}.rgb"
+}
+
+# pixel X Y [NAME]: "#RRGGBB" of a screenshot at screen position (X, Y).
 pixel() {
-    $CONVERT "$WORK/shot.png" -crop "1x1+$1+$2" -depth 8 txt:- | tail -n1 |
-        grep -o '#[0-9A-F]\{6\}' | head -n1
+    local offset=$((($2 * SCREEN_W + $1) * 3))
+    printf '#%s' "$(od -An -tx1 -j "$offset" -N3 "$WORK/${3:-shot}.rgb" | tr -d ' \n' |
+        tr a-f A-F)"
+}
+
+# wpixel X Y [NAME]: the same at window position (X, Y), the window where read_geometry
+# last found it.
+wpixel() {
+    pixel $((WIN_X + $1)) $((WIN_Y + $2)) "${3:-shot}"
 }
 
 expect_pixel() {
@@ -75,23 +132,66 @@ expect_pixel() {
     [ "$got" = "$3" ] || fail "pixel ($1, $2) is $got, expected $3"
 }
 
-# Escape is read once a frame: hold it long enough for a frame to see it.
+expect_wpixel() {
+    local got
+    got=$(wpixel "$1" "$2")
+    [ "$got" = "$3" ] || fail "window pixel ($1, $2) is $got, expected $3"
+}
+
+# crop NAME X Y W H: the window area (X, Y, W x H) of screenshot NAME as $WORK/NAME-X-Y.ppm;
+# prints that path.
+crop() {
+    local out="$WORK/$1-$2-$3.ppm"
+    $CONVERT -size ${SCREEN_W}x${SCREEN_H} -depth 8 "rgb:$WORK/$1.rgb" \
+        -crop "$4x$5+$((WIN_X + $2))+$((WIN_Y + $3))" +repage "$out"
+    echo "$out"
+}
+
+# differing A B [FUZZ]: how many pixels of two pictures of one size differ by more than
+# FUZZ (a percentage; 0 by default).
+differing() {
+    $COMPARE -metric AE -fuzz "${3:-0}%" "$1" "$2" null: 2>&1 | cut -d' ' -f1
+}
+
+same_shots() {
+    cmp -s "$WORK/$1.rgb" "$WORK/$2.rgb"
+}
+
+# Two screenshots in a row that are equal: nothing moves on the screen.
+screen_settled() {
+    shot settle-a
+    sleep 0.1
+    shot settle-b
+    same_shots settle-a settle-b
+}
+
+# pointer_to X Y: the pointer to window position (X, Y). The game takes a move only as a
+# step from the one before, and the first step into the window only as entering it, so
+# the pointer arrives by three small steps.
+pointer_to() {
+    xdotool mousemove $((WIN_X + $1 - 3)) $((WIN_Y + $2))
+    local _
+    for _ in 1 2 3; do
+        xdotool mousemove_relative -- 1 0
+    done
+}
+
+click() {
+    xdotool click "${1:-1}"
+}
+
+# Escape is read from the key state once a frame: hold it until the game has gone.
 press_escape() {
     xdotool keydown Escape
-    sleep 0.2
+    poll 10 eval '! game_running'
     xdotool keyup Escape
 }
 
 # wait_exit: the game's exit status, or fail after a few seconds.
 wait_exit() {
-    for _ in $(seq 100); do
-        if ! kill -0 "$GAME_PID" 2>/dev/null; then
-            wait "$GAME_PID"
-            local status=$?
-            GAME_PID=""
-            return $status
-        fi
-        sleep 0.05
-    done
-    fail "the game did not end"
+    poll 10 eval '! game_running' || fail "the game did not end"
+    wait "$GAME_PID"
+    local status=$?
+    GAME_PID=""
+    return $status
 }
