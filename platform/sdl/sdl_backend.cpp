@@ -115,6 +115,8 @@ bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
     std::int32_t y = desktop.y + floorHalf(desktop.h - height);
     window_ = SDL_CreateWindow("VORN", x, y, width, height, SDL_WINDOW_BORDERLESS);
     if (!window_) cannotOpen(SDL_GetError());
+    // The system's own events tell where the pointer was at each of them.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     width_ = width;
     height_ = height;
     moves_.clear();

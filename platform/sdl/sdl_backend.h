@@ -5,6 +5,7 @@
 #include "platform/backend.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <cstdint>
 #include <vector>
@@ -52,6 +53,7 @@ class SdlBackend final : public Backend {
     void handleButton(const SDL_MouseButtonEvent& event, InputRules& rules);
     void handleKey(const SDL_KeyboardEvent& event, InputRules& rules);
     RawInput pointerInput(RawKind kind, std::uint32_t timeMs) const;
+    void notePointerEvent(const SDL_SysWMmsg& message);
     void releaseButtons();
 
     // Sound (sdl_beep.cpp).
@@ -64,6 +66,14 @@ class SdlBackend final : public Backend {
     std::int32_t width_ = 0, height_ = 0;
     MoveRequests moves_;
     const ImageData* icon_ = nullptr;
+
+    // Where the pointer was when the system event behind the next mouse event happened,
+    // where the system tells (X11); else the pointer is read when the event is taken.
+    struct PointerSample {
+        bool fresh = false;
+        std::int32_t desktopX = 0, desktopY = 0, windowX = 0, windowY = 0;
+    };
+    PointerSample eventPointer_;
 
     std::int32_t buttonsHeld_ = 0; // our button codes, or-ed
     std::int32_t wheel_ = 0;

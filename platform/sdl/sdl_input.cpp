@@ -46,9 +46,42 @@ bool SdlBackend::pumpInput(InputRules& rules) {
     SDL_PumpEvents();
     bool pictureLost = false;
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         pictureLost |= handleEvent(event, rules);
+        if (event.type != SDL_SYSWMEVENT) eventPointer_.fresh = false;
+    }
     return pictureLost;
+}
+
+// The system event comes just before the mouse event SDL makes of it. Its position is
+// the one of its own moment: read later, a press followed at once by a drag would find
+// the pointer already moved and the movement would count before the press.
+void SdlBackend::notePointerEvent(const SDL_SysWMmsg& message) {
+    eventPointer_.fresh = false;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (message.subsystem != SDL_SYSWM_X11) return;
+    const XEvent& x = message.msg.x11.event;
+    auto take = [&](int windowX, int windowY, int desktopX, int desktopY) {
+        eventPointer_ = {true, desktopX, desktopY, windowX, windowY};
+    };
+    switch (x.type) {
+    case MotionNotify:
+        take(x.xmotion.x, x.xmotion.y, x.xmotion.x_root, x.xmotion.y_root);
+        break;
+    case ButtonPress:
+    case ButtonRelease:
+        take(x.xbutton.x, x.xbutton.y, x.xbutton.x_root, x.xbutton.y_root);
+        break;
+    case EnterNotify:
+    case LeaveNotify:
+        take(x.xcrossing.x, x.xcrossing.y, x.xcrossing.x_root, x.xcrossing.y_root);
+        break;
+    default:
+        break;
+    }
+#else
+    (void)message;
+#endif
 }
 
 bool SdlBackend::handleEvent(const SDL_Event& event, InputRules& rules) {
@@ -78,6 +111,9 @@ bool SdlBackend::handleEvent(const SDL_Event& event, InputRules& rules) {
         break;
     case SDL_WINDOWEVENT:
         return handleWindowEvent(event.window, rules);
+    case SDL_SYSWMEVENT:
+        if (event.syswm.msg) notePointerEvent(*event.syswm.msg);
+        break;
     case SDL_QUIT: {
         RawInput raw;
         raw.kind = RawKind::CloseRequest;
@@ -168,17 +204,24 @@ RawInput SdlBackend::pointerInput(RawKind kind, std::uint32_t timeMs) const {
     RawInput raw;
     raw.kind = kind;
     raw.timeMs = timeMs;
-    int desktopX = 0, desktopY = 0, windowX = 0, windowY = 0;
-    // Desktop-absolute, so a window that is still catching up with a drag does not turn
-    // into pointer movement.
-    SDL_GetGlobalMouseState(&desktopX, &desktopY);
-    // Where the window is now, as the system reported it: that is what lies under the
-    // pointer, even while a requested move is still on its way.
-    SDL_GetWindowPosition(window_, &windowX, &windowY);
-    raw.desktopX = desktopX;
-    raw.desktopY = desktopY;
-    raw.windowX = desktopX - windowX;
-    raw.windowY = desktopY - windowY;
+    if (eventPointer_.fresh) {
+        raw.desktopX = eventPointer_.desktopX;
+        raw.desktopY = eventPointer_.desktopY;
+        raw.windowX = eventPointer_.windowX;
+        raw.windowY = eventPointer_.windowY;
+    } else {
+        int desktopX = 0, desktopY = 0, windowX = 0, windowY = 0;
+        // Desktop-absolute, so a window that is still catching up with a drag does not
+        // turn into pointer movement.
+        SDL_GetGlobalMouseState(&desktopX, &desktopY);
+        // Where the window is now, as the system reported it: that is what lies under
+        // the pointer, even while a requested move is still on its way.
+        SDL_GetWindowPosition(window_, &windowX, &windowY);
+        raw.desktopX = desktopX;
+        raw.desktopY = desktopY;
+        raw.windowX = desktopX - windowX;
+        raw.windowY = desktopY - windowY;
+    }
     raw.pointerInside =
         raw.windowX >= 0 && raw.windowY >= 0 && raw.windowX < width_ && raw.windowY < height_;
     return raw;
