@@ -21,8 +21,15 @@ WINDOW=""
 WIN_X=0
 WIN_Y=0
 
+# On failure the last screenshot is kept as a PNG, to see what the game showed.
 fail() {
     echo "FAIL: $*" >&2
+    if [ -s "$WORK/shot.rgb" ]; then
+        local kept
+        kept="${TMPDIR:-/tmp}/vorn-$(basename "$0" .sh)-failed.png"
+        $CONVERT -size ${SCREEN_W}x${SCREEN_H} -depth 8 "rgb:$WORK/shot.rgb" "$kept" &&
+            echo "last screenshot: $kept" >&2
+    fi
     exit 1
 }
 
@@ -91,6 +98,16 @@ window_drawn() {
     read_geometry
     shot
     [ "$(wpixel 10 0)" = "#E0E0E0" ]
+}
+
+# copy_game BUILD: a folder of the test's own holding BUILD's vorn and the pictures, so the
+# game's "Option" goes there and not into the build; prints its path.
+copy_game() {
+    local folder="$WORK/game"
+    mkdir -p "$folder"
+    cp "$1/vorn" "$folder/" || fail "no vorn in $1"
+    cp -r "$1/res" "$folder/" || fail "no res in $1"
+    echo "$folder"
 }
 
 # start_game FOLDER: runs FOLDER/vorn with FOLDER as its working directory, and waits
@@ -194,4 +211,21 @@ wait_exit() {
     local status=$?
     GAME_PID=""
     return $status
+}
+
+# bmp_crop FILE X Y W H: area (X, Y, W x H) of a 24-bit BMP as $WORK/NAME-X-Y.ppm; prints
+# that path.
+bmp_crop() {
+    local out
+    out="$WORK/$(basename "$1" .bmp)-$2-$3.ppm"
+    $CONVERT "$1" -crop "$4x$5+$2+$3" +repage "$out"
+    echo "$out"
+}
+
+# matches_window NAME X Y PICTURE: whether window area (X, Y) of screenshot NAME shows
+# PICTURE (a PPM of the area's size) pixel for pixel.
+matches_window() {
+    local size
+    size=$($CONVERT "$4" -format '%wx%h' info:)
+    [ "$(differing "$(crop "$1" "$2" "$3" "${size%x*}" "${size#*x}")" "$4")" = 0 ]
 }
