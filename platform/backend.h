@@ -35,6 +35,9 @@ public:
     virtual void minimize() = 0;
     // The window's icon, from a picture the caller keeps alive while it is set.
     virtual void setIcon(const ImageData& icon) = 0;
+    // The system's own handle of the window, where the system calls of the widgets take
+    // it; null where our stand-ins serve them.
+    virtual void* nativeHandle() { return nullptr; }
 };
 
 // The backend that the platform services use. The program installs one before it opens

@@ -101,8 +101,11 @@ void exitProgram(std::int32_t status) {
 }
 
 void* getWindowHandle() {
+    Window& w = window();
+    if (!w.open) return nullptr;
+    if (void* native = w.backend->nativeHandle()) return native;
     // One window: the handle only has to tell "our window" from "none".
-    return window().open ? static_cast<void*>(&window()) : nullptr;
+    return static_cast<void*>(&w);
 }
 
 void getWindowPosition(std::int16_t& x, std::int16_t& y) {

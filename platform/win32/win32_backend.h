@@ -1,0 +1,51 @@
+#pragma once
+
+// The Win32 backend's own state; nothing outside platform/win32 includes this.
+
+#include "platform/backend.h"
+
+#include "winapi.h"
+
+#include <cstdint>
+#include <vector>
+
+class Win32Backend final : public Backend {
+  public:
+    bool openWindow(std::int32_t width, std::int32_t height) override;
+    void show(const Colour* pixels, std::int32_t width, std::int32_t height) override;
+    bool pumpInput(InputRules& rules) override;
+    void sleepMs(std::int32_t ms) override;
+    void waitForInput(std::int32_t timeoutMs) override;
+    void beep() override;
+    [[noreturn]] void exitProgram(std::int32_t status) override;
+    void windowPosition(std::int32_t& x, std::int32_t& y) override;
+    void moveWindow(std::int32_t x, std::int32_t y) override;
+    void minimize() override;
+    void setIcon(const ImageData& icon) override;
+    void* nativeHandle() override { return window_; }
+
+    // Window messages (win32_input.cpp); public for the window procedure. False leaves
+    // the message to the system.
+    bool handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+  private:
+    void paint(HDC dc) const;
+    void pointerMessage(RawKind kind, LPARAM lParam, std::int32_t code = 0);
+    void buttonMessage(bool down, std::int32_t code, LPARAM lParam);
+    void keyMessage(bool down, WPARAM wParam, LPARAM lParam);
+    void releaseButtons();
+    void add(const RawInput& raw) { pending_.push_back(raw); }
+
+    HWND window_ = nullptr;
+    HICON icon_ = nullptr;
+    std::int32_t width_ = 0, height_ = 0;
+    // The last picture shown, for repainting what the system lost.
+    std::vector<Colour> picture_;
+    // Raw input taken from messages, handed to the rules at the next pump; messages can
+    // arrive while no pump runs (activation during creation).
+    std::vector<RawInput> pending_;
+    std::int32_t buttonsHeld_ = 0; // our button codes, or-ed
+    std::int32_t wheel_ = 0;
+    bool trackingLeave_ = false;
+    bool timerRaised_ = false;
+};

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The Windows program under wine, in a window under Xvfb: centred at 648 x 511, the title
+# bar drawn, a click in column 3 answered by the computer, Escape ending it with status 0.
+# $1: the cross build folder (vorn.exe and res/). Needs WINEPREFIX set to a ready prefix.
+. "$(dirname "$0")/../window/lib.sh"
+build=$1
+[ -n "${WINEPREFIX:-}" ] || fail "WINEPREFIX is not set"
+
+# A portable folder of its own, so no "Option" of an earlier run picks the skins.
+folder="$WORK/vorn"
+mkdir -p "$folder"
+cp "$build/vorn.exe" "$folder/"
+cp -r "$build/res" "$folder/res"
+
+start_display
+start_window_manager
+(cd "$folder" && exec wine ./vorn.exe) &
+GAME_PID=$!
+WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^VORN$' | head -n1)
+[ -n "$WINDOW" ] || fail "no window"
+poll 30 window_drawn || fail "the window shows no frame"
+
+eval "$(window_geometry)"
+[ "$X" = 316 ] && [ "$Y" = 256 ] || fail "window at ($X, $Y), expected (316, 256)"
+[ "$WIDTH" = 648 ] && [ "$HEIGHT" = 511 ] || fail "window is $WIDTH x $HEIGHT"
+shot
+# Title bar: the light ground in row 0, shaded to near black in row 26.
+expect_wpixel 10 0 "#E0E0E0"
+expect_wpixel 10 26 "#131313"
+
+# piece COLUMN ROW: "red", "blue" or "none" for the piece drawn in that cell of the last
+# shot, read below the sheen in the lower half of the disc.
+piece() {
+    local p r b
+    p=$(wpixel $((148 + 52 * $1 + 20)) $((117 + 52 * (5 - $2) + 30)))
+    r=$((16#${p:1:2}))
+    b=$((16#${p:5:2}))
+    if [ "$r" -gt 100 ] && [ "$r" -gt $((2 * b)) ]; then
+        echo red
+    elif [ "$b" -gt 100 ] && [ "$b" -gt $((2 * r)) ]; then
+        echo blue
+    else
+        echo none
+    fi
+}
+
+# The computer's answer to a first piece in column 3 lies in the bottom row or on it.
+answered() {
+    shot
+    [ "$(piece 3 0)" = red ] || return 1
+    [ "$(piece 3 1)" = blue ] && return 0
+    local column
+    for column in 0 1 2 4 5 6; do
+        [ "$(piece "$column" 0)" = blue ] && return 0
+    done
+    return 1
+}
+
+shot
+[ "$(piece 3 0)" = none ] || fail "column 3 is not empty at the start"
+pointer_to $((142 + 52 * 3 + 26)) 200
+click
+poll 30 answered || fail "no red piece in column 3 with the computer's blue answer"
+
+press_escape
+wait_exit
+status=$?
+[ "$status" = 0 ] || fail "exit status $status"
+echo "windows window: ok"
