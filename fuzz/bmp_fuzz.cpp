@@ -1,0 +1,52 @@
+// decodeBmp on any bytes, into images smaller and larger than the picture may claim.
+
+#include "platform/core/bmp.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace {
+
+constexpr Colour Fill = 0x12345678;
+
+struct Size {
+    std::int32_t width, height;
+};
+
+// An empty image, one pixel, a row, a column, an icon's size and a larger square.
+constexpr Size Sizes[] = {{0, 0}, {1, 1}, {9, 1}, {1, 9}, {23, 21}, {64, 64}};
+
+ImageData filled(Size size) {
+    ImageData image;
+    image.width = size.width;
+    image.height = size.height;
+    image.pixels.assign(std::size_t(size.width) * std::size_t(size.height), Fill);
+    return image;
+}
+
+void check(bool ok) {
+    if (!ok) __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ImageData largest = filled(Sizes[std::size(Sizes) - 1]);
+    const bool largestLoaded = decodeBmp(data, size, largest);
+    check(largest.width == 64 && largest.height == 64 && largest.pixels.size() == 64 * 64);
+
+    for (Size s : Sizes) {
+        ImageData image = filled(s);
+        const bool loaded = decodeBmp(data, size, image);
+        // The same bytes are taken or refused whatever the image, and never resize it.
+        check(loaded == largestLoaded);
+        check(image.width == s.width && image.height == s.height);
+        check(image.pixels.size() == std::size_t(s.width) * std::size_t(s.height));
+        // The picture goes into the top-left corner alike in every image, and a refused
+        // one leaves the image as it was.
+        for (std::int32_t y = 0; y < s.height; ++y)
+            for (std::int32_t x = 0; x < s.width; ++x)
+                check(loaded ? image.at(x, y) == largest.at(x, y) : image.at(x, y) == Fill);
+    }
+    return 0;
+}

@@ -1,0 +1,135 @@
+// Writes the seed corpus of the fuzz targets: small valid bitmaps of every accepted kind,
+// settings files of the sizes the game meets, and short sessions of raw input.
+//   make_seeds FOLDER   writes FOLDER/bmp, FOLDER/settings and FOLDER/input
+
+#include "tests/platform/bmp_builder.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using bmptest::BmpFields;
+using bmptest::Bytes;
+
+namespace {
+
+void write(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// A picture of width x |height| whose pixel bytes count up, so rows differ.
+BmpFields picture(std::uint32_t headerSize, std::int32_t width, std::int32_t height,
+                  std::uint16_t bits, std::uint32_t compression = 0) {
+    BmpFields f;
+    f.headerSize = headerSize;
+    f.width = width;
+    f.height = height;
+    f.bitsPerPixel = bits;
+    f.compression = compression;
+    if (bits <= 8) {
+        const std::size_t entry = headerSize == 12 ? 3 : 4;
+        for (std::size_t i = 0; i < (std::size_t(1) << bits) * entry; ++i)
+            f.palette.push_back(std::uint8_t(i * 37));
+    }
+    const std::size_t rowBytes = (std::size_t(width) * bits + 7) / 8;
+    const std::int32_t rows = height < 0 ? -height : height;
+    std::uint8_t next = 1;
+    for (std::int32_t y = 0; y < rows; ++y) {
+        Bytes row;
+        for (std::size_t i = 0; i < rowBytes; ++i) row.push_back(next += 29);
+        f.rows.push_back(row);
+    }
+    return f;
+}
+
+void bitmaps(const fs::path& dir) {
+    const std::uint16_t depths[] = {1, 4, 8, 16, 24, 32};
+    for (std::uint16_t bits : depths) {
+        const std::string d = std::to_string(bits);
+        write(dir / ("info" + d + ".bmp"), buildBmp(picture(40, 3, 2, bits)));
+        write(dir / ("topdown" + d + ".bmp"), buildBmp(picture(40, 5, -3, bits)));
+        write(dir / ("core" + d + ".bmp"), buildBmp(picture(12, 2, 2, bits)));
+    }
+    BmpFields f16 = picture(40, 3, 2, 16, 3);
+    f16.masks = {0xF800, 0x07E0, 0x001F};
+    write(dir / "bitfields16.bmp", buildBmp(f16));
+    BmpFields f32 = picture(56, 2, 2, 32, 3);
+    f32.masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};
+    write(dir / "v3alpha32.bmp", buildBmp(f32));
+    BmpFields v5 = picture(124, 2, 3, 32, 6);
+    v5.masks = {0xFF000000, 0x00FF0000, 0x0000FF00, 0x000000FF};
+    write(dir / "v5alphabitfields32.bmp", buildBmp(v5));
+    BmpFields few = picture(40, 4, 1, 8);
+    few.colorsUsed = 3;
+    few.palette.resize(3 * 4);
+    write(dir / "palette3.bmp", buildBmp(few));
+}
+
+void settingsFiles(const fs::path& dir) {
+    write(dir / "empty", {});
+    write(dir / "four", {2, 0, 0, 0});
+    write(dir / "eight", {1, 0, 0, 0, 2, 0, 0, 0});
+    write(dir / "negative", {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80});
+    write(dir / "largest", {0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0x7F});
+    // Steps after the file's 8 bytes: back and on over both lists.
+    write(dir / "steps", {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 3, 3, 3, 0, 2, 2});
+}
+
+// One raw record: kind, flags, time step, window x, window y, code.
+void record(Bytes& out, int kind, int flags, int time, int x, int y, int code) {
+    const int values[] = {kind, flags, time, x & 0xFF, x >> 8 & 0xFF, y & 0xFF, y >> 8 & 0xFF, code};
+    for (int v : values) out.push_back(std::uint8_t(v));
+}
+
+void inputSessions(const fs::path& dir) {
+    enum { Move, Down, Up, Wheel, KeyDown, KeyUp, Leave, Gained, Lost, Close };
+    Bytes clicks;
+    record(clicks, Move, 0, 5, 10, 10, 0);
+    record(clicks, Move, 0, 5, 12, 11, 0);
+    record(clicks, Down, 0, 5, 12, 11, 1);
+    record(clicks, Up, 0, 5, 12, 11, 1);
+    record(clicks, Down, 0, 50, 12, 11, 1);  // the second press of a double click
+    record(clicks, Up, 0, 5, 12, 11, 1);
+    record(clicks, Down, 0, 5, 12, 11, 2);
+    record(clicks, Wheel, 0, 5, 12, 11, 3);
+    write(dir / "clicks", clicks);
+
+    Bytes keys;
+    record(keys, KeyDown, 0, 5, 0, 0, 30);
+    record(keys, KeyDown, 1, 30, 0, 0, 30);
+    record(keys, KeyUp, 0, 5, 0, 0, 30);
+    record(keys, KeyDown, 0, 5, 0, 0, 56);
+    record(keys, KeyDown, 0, 5, 0, 0, 1);
+    write(dir / "keys", keys);
+
+    Bytes focus;
+    record(focus, Move, 0, 5, 100, 100, 0);
+    record(focus, Move, 0, 5, 101, 100, 0);
+    record(focus, Move, 0, 5, -20, 100, 0);
+    record(focus, Leave, 0, 5, 0, 0, 0);
+    record(focus, KeyDown, 0, 5, 0, 0, 17);
+    record(focus, Lost, 0, 5, 0, 0, 0);
+    record(focus, Gained, 2, 5, 50, 50, 0);
+    record(focus, Close, 0, 5, 0, 0, 0);
+    write(dir / "focus", focus);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_seeds FOLDER\n");
+        return 2;
+    }
+    const fs::path root = argv[1];
+    for (const char* sub : {"bmp", "settings", "input"}) fs::create_directories(root / sub);
+    bitmaps(root / "bmp");
+    settingsFiles(root / "settings");
+    inputSessions(root / "input");
+    return 0;
+}
