@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows program under wine, in a window under Xvfb: centred at 648 x 511, the title
-# bar drawn, a click in column 3 answered by the computer, Escape ending it with status 0.
+# bar drawn, a click in column 3 answered by the computer, a drag by the title bar, the
+# minimize button, Escape ending it with status 0.
 # $1: the cross build folder (vorn.exe and res/). Needs WINEPREFIX set to a ready prefix.
 . "$(dirname "$0")/../window/lib.sh"
 build=$1
@@ -62,8 +63,32 @@ pointer_to $((142 + 52 * 3 + 26)) 200
 click
 poll 30 answered || fail "no red piece in column 3 with the computer's blue answer"
 
+# Dragging by the title bar moves the window by the pointer's own movement.
+at_position() {
+    read_geometry
+    [ "$WIN_X" = "$1" ] && [ "$WIN_Y" = "$2" ]
+}
+pointer_to 100 10
+xdotool mousedown 1
+for _ in $(seq 15); do xdotool mousemove_relative -- 1 0; done
+for _ in $(seq 7); do xdotool mousemove_relative -- 0 -1; done
+poll 10 at_position 331 249 || fail "dragged by (+15, -7) to ($WIN_X, $WIN_Y), not (331, 249)"
+xdotool mouseup 1
+
+# The minimize button, through the system's own ShowWindow.
+iconic() {
+    xprop -id "$WINDOW" WM_STATE | grep -q 'state: Iconic'
+}
+pointer_to 600 10
+click
+poll 10 iconic || fail "the minimize button did not minimize the window"
+xdotool windowactivate "$WINDOW"
+poll 10 eval '[ "$(xdotool getactivewindow)" = "$WINDOW" ]' || fail "the window came not back"
+
 press_escape
 wait_exit
 status=$?
 [ "$status" = 0 ] || fail "exit status $status"
+# Its own wine processes go before the display does.
+wineserver -k
 echo "windows window: ok"
