@@ -36,7 +36,6 @@ bool registerClass(HINSTANCE instance) {
     wc.lpfnWndProc = windowProcedure;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(100));
     wc.lpszClassName = WindowClass;
     return RegisterClassExA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }

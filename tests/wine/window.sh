@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows program under wine, in a window under Xvfb: centred at 648 x 511, the title
-# bar drawn, a click in column 3 answered by the computer, a drag by the title bar, the
-# minimize button, Escape ending it with status 0.
+# bar drawn, the program's icon, a click in column 3 answered by the computer, a drag by the
+# title bar, the minimize button, Escape ending it with status 0.
 # $1: the cross build folder (vorn.exe and res/). Needs WINEPREFIX set to a ready prefix.
 . "$(dirname "$0")/../window/lib.sh"
 build=$1
@@ -28,6 +28,16 @@ shot
 # Title bar: the light ground in row 0, shaded to near black in row 26.
 expect_wpixel 10 0 "#E0E0E0"
 expect_wpixel 10 26 "#131313"
+
+# The window's icon is the program's icon resource, which the frame sets through the
+# system's own calls: wine hands its 32 x 32 picture on to the window manager.
+argb_of_png() {
+    $CONVERT "$1" -depth 8 rgba:- | od -An -v -tu1 |
+        awk '{ for (i = 1; i <= NF; i += 4) printf ",%.0f", (($(i+3) * 256 + $i) * 256 + $(i+1)) * 256 + $(i+2) }'
+}
+icon=$(xprop -id "$WINDOW" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= //' | tr -d ' ')
+expected_icon="32,32$(argb_of_png "$build/res/icon/vorn32.png")"
+case "$icon" in "$expected_icon"*) ;; *) fail "the window's icon is not the program's" ;; esac
 
 # piece COLUMN ROW: "red", "blue" or "none" for the piece drawn in that cell of the last
 # shot, read below the sheen in the lower half of the disc.
@@ -83,7 +93,7 @@ pointer_to 600 10
 click
 poll 10 iconic || fail "the minimize button did not minimize the window"
 xdotool windowactivate "$WINDOW"
-poll 10 eval '[ "$(xdotool getactivewindow)" = "$WINDOW" ]' || fail "the window came not back"
+poll 10 eval '[ "$(xdotool getactivewindow 2>/dev/null)" = "$WINDOW" ]' || fail "the window came not back"
 
 press_escape
 wait_exit
