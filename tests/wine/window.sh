@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The Windows program under wine, in a window under Xvfb: centred at 648 x 511, the title
-# bar drawn, the program's icon, a click in column 3 answered by the computer, a drag by the
-# title bar, the minimize button, Escape ending it with status 0.
+# The Windows program under wine, in a window under Xvfb, started from another working
+# directory: centred at 648 x 511, the title bar drawn, the background and "Option" beside
+# the program, the program's icon, a click in column 3 answered by the computer, a drag by
+# the title bar, the minimize button, Escape ending it with status 0.
 # $1: the cross build folder (vorn.exe and res/). Needs WINEPREFIX set to a ready prefix.
 . "$(dirname "$0")/../window/lib.sh"
 build=$1
@@ -13,9 +14,13 @@ mkdir -p "$folder"
 cp "$build/vorn.exe" "$folder/"
 cp -r "$build/res" "$folder/res"
 
+elsewhere="$WORK/elsewhere"
+mkdir -p "$elsewhere"
+
 start_display
 start_window_manager
-(cd "$folder" && exec wine ./vorn.exe) &
+# From another working directory: the skins and "Option" belong beside the program.
+(cd "$elsewhere" && exec wine "$folder/vorn.exe") &
 GAME_PID=$!
 WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^VORN$' | head -n1)
 [ -n "$WINDOW" ] || fail "no window"
@@ -28,6 +33,16 @@ shot
 # Title bar: the light ground in row 0, shaded to near black in row 26.
 expect_wpixel 10 0 "#E0E0E0"
 expect_wpixel 10 26 "#131313"
+
+# The first background at (4, 27), listed and read from beside the program.
+background=$($CONVERT "$folder/res/bg/1-calm.bmp" -format "#%[hex:p{16,33}]" info: | cut -c1-7)
+[ "$background" != "#000000" ] || fail "the sample pixel is black, so it cannot tell a picture from none"
+expect_wpixel $((4 + 16)) $((27 + 33)) "$background"
+option_written() {
+    [ -f "$folder/Option" ] && [ "$(stat -c %s "$folder/Option")" = 8 ]
+}
+poll 10 option_written || fail "no 8-byte Option beside vorn.exe"
+[ ! -e "$elsewhere/Option" ] || fail "Option written into the working directory"
 
 # The window's icon is the program's icon resource, which the frame sets through the
 # system's own calls: wine hands its 32 x 32 picture on to the window manager.
