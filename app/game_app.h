@@ -43,6 +43,9 @@ struct GameApp {
 void runMainLoop(GameApp& app);
 // One frame of the main loop.
 void runFrame(GameApp& app);
+// Whether the main loop waits for input after a frame that took none and changed nothing
+// (on by default). Off, it runs every frame as the plain loop does; tests compare the two.
+void setIdleWait(bool on);
 
 // Piece images.
 void splitColour(GameApp& app, Colour colour);

@@ -4,6 +4,9 @@
 #include "platform/core/input_rules.h"
 #include "skins/settings_screen.h"
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 constexpr std::int32_t FrameSleepMs = 5;
@@ -30,14 +33,14 @@ void handleEvent(GameApp& app) {
     if (app.settingsShown == 0) handleBoardEvent(app);
 }
 
-} // namespace
-
-void runFrame(GameApp& app) {
+// One frame; true when it took an event.
+bool frame(GameApp& app) {
     clearWorkPage();
     app.frame.drawFrame();
     putImage(nullptr, BackgroundX, BackgroundY, app.images[BackgroundImage], PutOpaque, 255);
     putImage(nullptr, FieldX, FieldY, app.images[FieldImage], PutOpaque, 255);
-    if (pollEvent(app.event)) handleEvent(app);
+    const bool tookEvent = pollEvent(app.event);
+    if (tookEvent) handleEvent(app);
     app.settingsButton.drawButton();
     app.iconButton.drawButton();
     if (app.settingsShown != 0) {
@@ -50,10 +53,56 @@ void runFrame(GameApp& app) {
     }
     presentWorkPage();
     sleepMs(FrameSleepMs);
+    return tookEvent;
 }
 
+template <typename T>
+void append(std::vector<unsigned char>& bytes, const T& value) {
+    const auto* p = reinterpret_cast<const unsigned char*>(&value);
+    bytes.insert(bytes.end(), p, p + sizeof value);
+}
+
+void appendVersion(std::vector<unsigned char>& bytes, Image image) {
+    append(bytes, image ? image->version : 0);
+}
+
+// Everything a frame reads besides its event: the game state, the application object
+// with its frame, buttons, catalogue and event record, and the contents of every picture
+// they own. Compared byte for byte, so a padding byte that changes only costs a wait.
+void snapshot(const GameApp& app, std::vector<unsigned char>& bytes) {
+    bytes.clear();
+    append(bytes, app);
+    append(bytes, Board);
+    append(bytes, displayBoard);
+    append(bytes, turn);
+    append(bytes, movesLeft);
+    append(bytes, fallingPieceImage);
+    for (Image image : app.images) appendVersion(bytes, image);
+    for (Image image : {app.frame.titleImage, app.frame.bottomStripImage,
+                        app.frame.sideStripImage, app.settingsButton.faceImage,
+                        app.iconButton.faceImage, app.settingsButton.icon, app.iconButton.icon})
+        appendVersion(bytes, image);
+}
+
+bool idleWait = true;
+
+} // namespace
+
+void runFrame(GameApp& app) { frame(app); }
+
+void setIdleWait(bool on) { idleWait = on; }
+
+// A frame is a function of its state and its event. After one that took no event and
+// changed nothing, every frame until the next input would be the same, so the loop waits
+// for input instead of running them.
 void runMainLoop(GameApp& app) {
-    do {
-        runFrame(app);
-    } while (!isKeyDown(ScancodeEscape));
+    std::vector<unsigned char> before, after;
+    snapshot(app, before);
+    for (;;) {
+        const bool tookEvent = frame(app);
+        snapshot(app, after);
+        if (isKeyDown(ScancodeEscape)) return;
+        if (idleWait && !tookEvent && after == before) waitForInput();
+        std::swap(before, after);
+    }
 }

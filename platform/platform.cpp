@@ -6,6 +6,7 @@
 #include "platform/backend.h"
 #include "platform/core/bmp.h"
 #include "platform/core/input_rules.h"
+#include "platform/core/work_page.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,9 @@ struct Window {
     // The backend has lost the picture it showed, so the next present must show it again
     // even when the page did not change.
     bool mustShow = true;
+    // The versions of the two pages when the work page was last copied, and of the visible
+    // page when it was last shown: equal versions mean equal pixels.
+    std::uint64_t copiedWork = 0, copiedVisible = 0, shownVisible = 0;
 };
 
 Window& window() {
@@ -59,20 +63,24 @@ void openScreen(std::int32_t width, std::int32_t height) {
 
 void presentWorkPage() {
     Window& w = window();
-    ImageData& work = workPage();
+    flushWorkPage();
+    ImageData& work = workPageStorage();
     ImageData& visible = visiblePage();
     pump();
-    if (&work == &visible) {
-        // Drawing straight onto the visible page: nothing to copy.
-    } else if (work.pixels == visible.pixels) {
-        if (!w.mustShow) return;  // the window already shows this picture
-    } else {
-        std::memcpy(visible.pixels.data(), work.pixels.data(),
-                    work.pixels.size() * sizeof(Colour));
-        ++visible.version;
+    if (&work != &visible && (work.version != w.copiedWork || visible.version != w.copiedVisible)) {
+        if (work.pixels != visible.pixels) {
+            std::memcpy(visible.pixels.data(), work.pixels.data(),
+                        work.pixels.size() * sizeof(Colour));
+            markChanged(visible);
+        }
+        w.copiedWork = work.version;
+        w.copiedVisible = visible.version;
     }
+    // The window already shows this picture.
+    if (visible.version == w.shownVisible && !w.mustShow) return;
     if (w.backend && w.open) {
         w.backend->show(visible.pixels.data(), visible.width, visible.height);
+        w.shownVisible = visible.version;
         w.mustShow = false;
     }
 }
@@ -85,6 +93,13 @@ bool pollEvent(InputEvent& record) {
 bool isKeyDown(std::int32_t scancode) {
     pump();
     return window().rules.isKeyDown(scancode);
+}
+
+void waitForInput() {
+    Window& w = window();
+    if (!w.backend || !w.open) return;
+    pump();
+    if (w.queue.size() == 0 && !w.mustShow) w.backend->waitForInput(-1);
 }
 
 void sleepMs(std::int32_t ms) {
@@ -123,7 +138,9 @@ bool loadBmp(const char* path, Image image) {
     if (!image || !path) return false;
     std::string bytes = readFileBytes(path, MaxBmpFileBytes);
     if (bytes.empty()) return false;
+    beforeImageChange(*image);
     bool loaded = decodeBmp(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), *image);
-    if (loaded) ++image->version;
+    // A file that ends early still leaves the rows read before the end.
+    markChanged(*image);
     return loaded;
 }

@@ -22,6 +22,9 @@ void presentWorkPage();
 bool pollEvent(InputEvent& record);
 // PC set-1 scancodes; Escape is 1. False outside 0 to 127.
 bool isKeyDown(std::int32_t scancode);
+// Returns once an event is queued or the window's picture must be shown again; may also
+// return early, for input that made no event.
+void waitForInput();
 
 // Time, sound, ending.
 void sleepMs(std::int32_t ms);

@@ -2,6 +2,7 @@
 
 #include "platform/core/font8x8.h"
 #include "platform/core/pages.h"
+#include "platform/core/work_page.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,7 +48,7 @@ void fillRect(ImageData& image, Int x0, Int y0, Int x1, Int y1, Colour colour) {
         Colour* p = image.row(std::int32_t(y));
         std::fill(p + x0, p + x1 + 1, colour);
     }
-    ++image.version;
+    markChanged(image);
 }
 
 // Bresenham's line stepping along the x axis from a to b (a.x <= b.x, |dy| <= dx). With
@@ -91,7 +92,7 @@ void walkLine(ImageData& image, Point a, Point b, bool steep, Colour colour) {
             ++offset;
         }
     }
-    if (drawn) ++image.version;
+    if (drawn) markChanged(image);
 }
 
 void plotLine(ImageData& image, Point a, Point b, Colour colour) {
@@ -187,43 +188,29 @@ std::int32_t toPixel(double v) {
     return std::int32_t(rounded);
 }
 
-void drawLine(Image target, double x1, double y1, double x2, double y2, Colour colour,
-              bool relative) {
-    ImageData& image = resolveTarget(target);
-    const Point a{toPixel(x1), toPixel(y1)};
-    plotLine(image, a, endPoint(x1, y1, x2, y2, relative), colour);
+namespace {
+
+void runLine(ImageData& image, const DrawCommand& c) {
+    const Point a{toPixel(c.x1), toPixel(c.y1)};
+    plotLine(image, a, endPoint(c.x1, c.y1, c.x2, c.y2, c.relative), c.colour);
 }
 
-void drawBox(Image target, double x1, double y1, double x2, double y2, Colour colour,
-             bool relative) {
-    ImageData& image = resolveTarget(target);
-    Point a{toPixel(x1), toPixel(y1)};
-    Point b = endPoint(x1, y1, x2, y2, relative);
+void runBox(ImageData& image, const DrawCommand& c) {
+    Point a{toPixel(c.x1), toPixel(c.y1)};
+    Point b = endPoint(c.x1, c.y1, c.x2, c.y2, c.relative);
     if (a.x > b.x) std::swap(a.x, b.x);
     if (a.y > b.y) std::swap(a.y, b.y);
-    fillRect(image, a.x, a.y, b.x, a.y, colour);
-    fillRect(image, a.x, b.y, b.x, b.y, colour);
-    fillRect(image, a.x, a.y, a.x, b.y, colour);
-    fillRect(image, b.x, a.y, b.x, b.y, colour);
+    fillRect(image, a.x, a.y, b.x, a.y, c.colour);
+    fillRect(image, a.x, b.y, b.x, b.y, c.colour);
+    fillRect(image, a.x, a.y, a.x, b.y, c.colour);
+    fillRect(image, b.x, a.y, b.x, b.y, c.colour);
 }
 
-void fillBox(Image target, double x1, double y1, double x2, double y2, Colour colour,
-             bool relative) {
-    const Point b = endPoint(x1, y1, x2, y2, relative);
-    fillRect(resolveTarget(target), toPixel(x1), toPixel(y1), b.x, b.y, colour);
-}
-
-void setPixel(Image target, double x, double y, Colour colour) {
-    const Int px = toPixel(x);
-    fillRect(resolveTarget(target), px, toPixel(y), px, toPixel(y), colour);
-}
-
-void fillCircle(Image target, double cx, double cy, double r, Colour colour) {
-    ImageData& image = resolveTarget(target);
-    const Int radius = toPixel(r);
+void runCircle(ImageData& image, const DrawCommand& c) {
+    const Int radius = toPixel(c.x2);
     if (radius <= 0) return;
-    const Int x = toPixel(cx);
-    const Int y = toPixel(cy);
+    const Int x = toPixel(c.x1);
+    const Int y = toPixel(c.y1);
     const Int row0 = std::max<Int>(y - radius, 0);
     const Int row1 = std::min<Int>(y + radius, image.height - 1);
     bool drawn = false;
@@ -233,32 +220,28 @@ void fillCircle(Image target, double cx, double cy, double r, Colour colour) {
         const Int col1 = std::min<Int>(x + half, image.width - 1);
         if (col0 > col1) continue;
         Colour* p = image.row(std::int32_t(row));
-        std::fill(p + col0, p + col1 + 1, colour);
+        std::fill(p + col0, p + col1 + 1, c.colour);
         drawn = true;
     }
-    if (drawn) ++image.version;
+    if (drawn) markChanged(image);
 }
 
-void drawText(Image target, double x, double y, const char* text, Colour colour) {
-    if (text == nullptr) return;
-    ImageData& image = resolveTarget(target);
-    const Int top = toPixel(y);
-    Int left = toPixel(x);
+void runText(ImageData& image, const DrawCommand& c, const char* text) {
+    const Int top = toPixel(c.y1);
+    Int left = toPixel(c.x1);
     bool drawn = false;
-    for (; *text != '\0' && left < image.width; ++text, left += 8) {
+    for (std::uint32_t i = 0; i < c.textLength && left < image.width; ++i, left += 8) {
         if (left + 7 < 0) continue;
-        drawGlyph(image, left, top, static_cast<unsigned char>(*text), colour);
+        drawGlyph(image, left, top, static_cast<unsigned char>(text[c.textStart + i]), c.colour);
         drawn = true;
     }
-    if (drawn) ++image.version;
+    if (drawn) markChanged(image);
 }
 
-void putImage(Image target, double x, double y, Image source, PutMode mode, std::int32_t factor) {
-    if (source == nullptr || source->width <= 0 || source->height <= 0) return;
-    if (mode != PutOpaque && mode != PutAlpha && mode != PutAdd) return;
-    ImageData& image = resolveTarget(target);
-    const Int left = toPixel(x);
-    const Int top = toPixel(y);
+void runPut(ImageData& image, const DrawCommand& c) {
+    const ImageData* source = c.source;
+    const Int left = toPixel(c.x1);
+    const Int top = toPixel(c.y1);
     Int x0 = left, y0 = top;
     Int x1 = left + source->width - 1, y1 = top + source->height - 1;
     if (!clipRect(image, x0, y0, x1, y1)) return;
@@ -278,7 +261,108 @@ void putImage(Image target, double x, double y, Image source, PutMode mode, std:
         stride = count;
     }
     for (Int row = y0; row <= y1; ++row, from += stride) {
-        putRow(image.row(std::int32_t(row)) + x0, from, count, mode, factor);
+        putRow(image.row(std::int32_t(row)) + x0, from, count, c.mode, c.factor);
     }
-    ++image.version;
+    markChanged(image);
+}
+
+// Work-page drawing goes into the page's record; drawing into an image runs at once, after
+// any record that still reads that image.
+void draw(Image target, const DrawCommand& command, const char* text = nullptr) {
+    if (target == nullptr || target == &workPageStorage()) {
+        recordOnWorkPage(command, text);
+        return;
+    }
+    beforeImageChange(*target);
+    runDrawCommand(*target, command, text);
+}
+
+DrawCommand shape(DrawCommand::Kind kind, double x1, double y1, double x2, double y2,
+                  Colour colour, bool relative) {
+    DrawCommand c;
+    c.kind = kind;
+    c.x1 = x1;
+    c.y1 = y1;
+    c.x2 = x2;
+    c.y2 = y2;
+    c.colour = colour;
+    c.relative = relative;
+    return c;
+}
+
+} // namespace
+
+void runDrawCommand(ImageData& image, const DrawCommand& c, const char* text) {
+    switch (c.kind) {
+    case DrawCommand::Clear:
+        std::fill(image.pixels.begin(), image.pixels.end(), PageClearColour);
+        markChanged(image);
+        break;
+    case DrawCommand::Line:
+        runLine(image, c);
+        break;
+    case DrawCommand::Box:
+        runBox(image, c);
+        break;
+    case DrawCommand::Fill: {
+        const Point b = endPoint(c.x1, c.y1, c.x2, c.y2, c.relative);
+        fillRect(image, toPixel(c.x1), toPixel(c.y1), b.x, b.y, c.colour);
+        break;
+    }
+    case DrawCommand::Pixel:
+        fillRect(image, toPixel(c.x1), toPixel(c.y1), toPixel(c.x1), toPixel(c.y1), c.colour);
+        break;
+    case DrawCommand::Circle:
+        runCircle(image, c);
+        break;
+    case DrawCommand::Text:
+        runText(image, c, text);
+        break;
+    case DrawCommand::Put:
+        runPut(image, c);
+        break;
+    }
+}
+
+void drawLine(Image target, double x1, double y1, double x2, double y2, Colour colour,
+              bool relative) {
+    draw(target, shape(DrawCommand::Line, x1, y1, x2, y2, colour, relative));
+}
+
+void drawBox(Image target, double x1, double y1, double x2, double y2, Colour colour,
+             bool relative) {
+    draw(target, shape(DrawCommand::Box, x1, y1, x2, y2, colour, relative));
+}
+
+void fillBox(Image target, double x1, double y1, double x2, double y2, Colour colour,
+             bool relative) {
+    draw(target, shape(DrawCommand::Fill, x1, y1, x2, y2, colour, relative));
+}
+
+void setPixel(Image target, double x, double y, Colour colour) {
+    draw(target, shape(DrawCommand::Pixel, x, y, 0, 0, colour, false));
+}
+
+void fillCircle(Image target, double cx, double cy, double r, Colour colour) {
+    draw(target, shape(DrawCommand::Circle, cx, cy, r, 0, colour, false));
+}
+
+void drawText(Image target, double x, double y, const char* text, Colour colour) {
+    if (text == nullptr) return;
+    DrawCommand c = shape(DrawCommand::Text, x, y, 0, 0, colour, false);
+    c.textLength = std::uint32_t(std::strlen(text));
+    draw(target, c, text);
+}
+
+void putImage(Image target, double x, double y, Image source, PutMode mode, std::int32_t factor) {
+    if (source == nullptr || source->width <= 0 || source->height <= 0) return;
+    if (mode != PutOpaque && mode != PutAlpha && mode != PutAdd) return;
+    // Reading the work page itself needs everything drawn on it so far.
+    if (source == &workPageStorage()) flushWorkPage();
+    DrawCommand c = shape(DrawCommand::Put, x, y, 0, 0, 0, false);
+    c.mode = mode;
+    c.factor = factor;
+    c.source = source;
+    c.sourceVersion = source->version;
+    draw(target, c);
 }

@@ -1,5 +1,7 @@
 #include "platform/core/image.h"
 
+#include "platform/core/work_page.h"
+
 #include <algorithm>
 
 Image createImage(std::int32_t width, std::int32_t height, Colour fill) {
@@ -9,10 +11,14 @@ Image createImage(std::int32_t width, std::int32_t height, Colour fill) {
         image->height = std::min(height, MaxImageSide);
         image->pixels.assign(std::size_t(image->width) * std::size_t(image->height), fill);
     }
+    markChanged(*image);
     return image;
 }
 
-void destroyImage(Image image) { delete image; }
+void destroyImage(Image image) {
+    if (image) beforeImageChange(*image);
+    delete image;
+}
 
 void imageSize(Image image, std::int32_t& width, std::int32_t& height) {
     width = image ? image->width : 0;

@@ -10,9 +10,10 @@ struct ImageData {
     std::int32_t width = 0;
     std::int32_t height = 0;
     std::vector<Colour> pixels;
-    // Bumped by every operation that may change a pixel, so a caller can tell that
-    // two frames drew from the same contents.
-    std::uint32_t version = 0;
+    // A new stamp from newImageVersion on every operation that may change a pixel, so
+    // that the same image and version always mean the same contents, even across a
+    // destroy and a create at the same address.
+    std::uint64_t version = 0;
 
     Colour* row(std::int32_t y) { return pixels.data() + std::size_t(y) * std::size_t(width); }
     const Colour* row(std::int32_t y) const {
@@ -21,6 +22,13 @@ struct ImageData {
     Colour& at(std::int32_t x, std::int32_t y) { return row(y)[x]; }
     Colour at(std::int32_t x, std::int32_t y) const { return row(y)[x]; }
 };
+
+inline std::uint64_t newImageVersion() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
+inline void markChanged(ImageData& image) { image.version = newImageVersion(); }
 
 // The handle the game holds. nullptr is "none"; as a drawing target it means the work page.
 using Image = ImageData*;

@@ -1,10 +1,12 @@
 #include "platform/core/pages.h"
 
+#include "platform/core/work_page.h"
+
 #include <algorithm>
 
 namespace {
 
-constexpr Colour PageClear = 0xFF000000;
+constexpr Colour PageClear = PageClearColour;
 
 struct Pages {
     ImageData page[2];
@@ -25,20 +27,27 @@ void openPages(std::int32_t width, std::int32_t height) {
         page.width = width;
         page.height = height;
         page.pixels.assign(std::size_t(width) * std::size_t(height), PageClear);
-        ++page.version;
+        markChanged(page);
     }
+    forgetWorkPageRecord();
 }
 
 void setWorkPage(std::int32_t page) {
-    if (page == 0 || page == 1) pages().work = page;
+    if (page != 0 && page != 1) return;
+    flushWorkPage();
+    pages().work = page;
+    forgetWorkPageRecord();
 }
 
-void clearWorkPage() {
-    ImageData& page = workPage();
-    std::fill(page.pixels.begin(), page.pixels.end(), PageClear);
-    ++page.version;
-}
+void clearWorkPage() { recordWorkPageClear(); }
 
-ImageData& workPage() { return pages().page[pages().work]; }
+// A caller may read or write the page: it gets everything drawn so far, and whatever it
+// writes is not known to any record.
+ImageData& workPage() {
+    flushWorkPage();
+    forgetWorkPageRecord();
+    return workPageStorage();
+}
+ImageData& workPageStorage() { return pages().page[pages().work]; }
 ImageData& visiblePage() { return pages().page[0]; }
 ImageData& resolveTarget(Image target) { return target ? *target : workPage(); }

@@ -1,8 +1,24 @@
 #include "platform/headless/headless.h"
 
+#include <algorithm>
+
 void HeadlessBackend::feed(RawInput raw, bool stampTime) {
+    if (scheduling_) {
+        raw.timeMs = scheduleMs_;
+        auto after = std::upper_bound(later_.begin(), later_.end(), raw.timeMs,
+                                      [](std::uint32_t t, const RawInput& r) { return t < r.timeMs; });
+        later_.insert(after, raw);
+        return;
+    }
     if (stampTime) raw.timeMs = clockMs;
     pending_.push_back(raw);
+}
+
+void HeadlessBackend::at(std::uint32_t timeMs, const std::function<void()>& feeders) {
+    scheduling_ = true;
+    scheduleMs_ = timeMs;
+    feeders();
+    scheduling_ = false;
 }
 
 void HeadlessBackend::movePointer(std::int32_t x, std::int32_t y) {
@@ -64,11 +80,16 @@ bool HeadlessBackend::openWindow(std::int32_t w, std::int32_t h) {
 void HeadlessBackend::show(const Colour* pixels, std::int32_t w, std::int32_t h) {
     shown.assign(pixels, pixels + std::size_t(w) * std::size_t(h));
     ++shows;
+    if (onShow) onShow(*this);
 }
 
 bool HeadlessBackend::pumpInput(InputRules& rules) {
     if (onPump) onPump(*this, pumps);
     ++pumps;
+    while (!later_.empty() && later_.front().timeMs <= clockMs) {
+        pending_.push_back(later_.front());
+        later_.pop_front();
+    }
     while (!pending_.empty()) {
         rules.feed(pending_.front());
         pending_.pop_front();
@@ -83,8 +104,15 @@ void HeadlessBackend::sleepMs(std::int32_t ms) {
     clockMs += std::uint32_t(ms);
 }
 
-// Nothing arrives while a test waits: the wait is counted and returns at once.
-void HeadlessBackend::waitForInput(std::int32_t) { ++waits; }
+// Time passes until the next input that a test scheduled; with none, the wait is counted
+// and returns at once.
+void HeadlessBackend::waitForInput(std::int32_t timeoutMs) {
+    ++waits;
+    if (!pending_.empty() || exposed_ || later_.empty()) return;
+    std::uint32_t until = std::max(clockMs, later_.front().timeMs);
+    if (timeoutMs >= 0) until = std::min(until, clockMs + std::uint32_t(timeoutMs));
+    clockMs = until;
+}
 
 void HeadlessBackend::beep() {
     ++beeps;

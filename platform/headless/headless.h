@@ -31,11 +31,17 @@ public:
     void click(std::int32_t button = 1);
     void keyDown(std::int32_t scancode, bool repeat = false);
     void keyUp(std::int32_t scancode);
+    // Input that arrives later: the feeders called inside feeders queue their input for
+    // timeMs on the virtual clock instead of now. A pump takes what is due; a wait for
+    // input moves the clock on to the next arrival.
+    void at(std::uint32_t timeMs, const std::function<void()>& feeders);
     // The picture was lost, as after an expose or a restore.
     void expose() { exposed_ = true; }
     // Called with the pump's number before every pump: lets a test act in the middle of a run,
     // e.g. release Escape after a few frames.
     std::function<void(HeadlessBackend&, int pump)> onPump;
+    // Called after every picture shown.
+    std::function<void(HeadlessBackend&)> onShow;
 
     // What happened.
     bool opened = false;
@@ -70,6 +76,9 @@ public:
 
 private:
     std::deque<RawInput> pending_;
+    std::deque<RawInput> later_; // in time order
+    bool scheduling_ = false;
+    std::uint32_t scheduleMs_ = 0;
     std::int32_t pointerWindowX_ = 0, pointerWindowY_ = 0;
     bool exposed_ = false;
 };

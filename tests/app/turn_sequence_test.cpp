@@ -46,6 +46,9 @@ protected:
         piece->at(0, 0) = Marker;
         Image gloss = app->images[GlossImage];
         std::fill(gloss->pixels.begin(), gloss->pixels.end(), 0u);
+        // Written behind the drawing operations' backs: say that the contents changed.
+        markChanged(*piece);
+        markChanged(*gloss);
     }
 
     // Where the marker pixel stands in column x of the work page, or -1.

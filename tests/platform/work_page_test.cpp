@@ -1,0 +1,176 @@
+// Work-page drawing is recorded and a frame that repeats the last one is neither run nor
+// shown. What is shown must still be exactly what running every frame in full gives.
+
+#include "platform/core/bmp.h"
+#include "platform/core/work_page.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t PageW = 16, PageH = 12;
+constexpr Colour Before = 0xFF112233;
+constexpr Colour After = 0xFF445566;
+
+class WorkPageTest : public ::testing::Test {
+protected:
+    HeadlessBackend backend;
+    Image source = nullptr;
+
+    void SetUp() override {
+        installBackend(&backend);
+        openScreen(PageW, PageH);
+        setWorkPage(1);
+        source = createImage(4, 4, Before);
+    }
+
+    void TearDown() override {
+        destroyImage(source);
+        setWorkPageSkipping(true);
+        installBackend(nullptr);
+    }
+
+    // The same frame every time: a clear, the source at (2, 3), a line, a word.
+    void frame() {
+        clearWorkPage();
+        putImage(nullptr, 2, 3, source, PutOpaque, 255);
+        drawLine(nullptr, 0, 11, 15, 11, 0xFF00FF00);
+        drawText(nullptr, 8, 0, "a", 0xFFFFFFFF);
+        presentWorkPage();
+    }
+
+    Colour shown(std::int32_t x, std::int32_t y) const { return backend.shownPixel(x, y); }
+
+    std::string writeBmp(Colour colour) {
+        ImageData picture;
+        picture.width = picture.height = 4;
+        picture.pixels.assign(16, colour);
+        const auto path = std::filesystem::path(VORN_TEST_TMP) / "work_page_source.bmp";
+        std::filesystem::create_directories(path.parent_path());
+        const auto bytes = encodeBmp32(picture);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return path.string();
+    }
+};
+
+TEST_F(WorkPageTest, RepeatedFrameIsNotShownAgainUntilThePictureIsLost) {
+    frame();
+    ASSERT_EQ(backend.shows, 1);
+    ASSERT_EQ(shown(2, 3), Before);
+    const std::uint64_t version = workPageStorage().version;
+    frame();
+    frame();
+    EXPECT_EQ(backend.shows, 1);
+    EXPECT_EQ(workPageStorage().version, version) << "the repeated frame was run";
+    backend.expose();
+    frame();
+    EXPECT_EQ(backend.shows, 2);
+    EXPECT_EQ(shown(2, 3), Before);
+    EXPECT_EQ(shown(0, 11), 0xFF00FF00u);
+}
+
+// Every way an image's pixels change between two frames must show in the second.
+TEST_F(WorkPageTest, SourceChangedBetweenFramesIsShown) {
+    const std::string bmp = writeBmp(After);
+    const std::vector<std::pair<const char*, std::function<void(Image&)>>> writers = {
+        {"setPixel", [](Image& s) { setPixel(s, 0, 0, After); }},
+        {"fillBox", [](Image& s) { fillBox(s, 0, 0, 0, 0, After); }},
+        {"drawBox", [](Image& s) { drawBox(s, 0, 0, 3, 3, After); }},
+        {"drawLine", [](Image& s) { drawLine(s, 0, 0, 3, 0, After); }},
+        {"fillCircle", [](Image& s) { fillCircle(s, 0, 0, 1, After); }},
+        {"drawText", [](Image& s) { drawText(s, -7, 0, "\xdb", After); }},
+        {"putImage", [](Image& s) {
+             ImageData patch;
+             patch.width = patch.height = 1;
+             patch.pixels = {After};
+             putImage(s, 0, 0, &patch, PutOpaque, 255);
+         }},
+        {"loadBmp", [&](Image& s) { loadBmp(bmp.c_str(), s); }},
+        {"recreate", [](Image& s) {
+             destroyImage(s);
+             s = createImage(4, 4, After);
+         }},
+    };
+    for (const auto& [name, write] : writers) {
+        destroyImage(source);
+        source = createImage(4, 4, Before);
+        frame();
+        ASSERT_EQ(shown(2, 3), Before) << name;
+        write(source);
+        frame();
+        EXPECT_EQ(shown(2, 3), After) << name;
+    }
+}
+
+// A source that changes after it was put, within one frame, is shown as it was when put:
+// what drawing at once would have given.
+TEST_F(WorkPageTest, SourceChangedAfterItWasPutShowsAsPut) {
+    const std::vector<std::pair<const char*, std::function<void(Image&)>>> writers = {
+        {"setPixel", [](Image& s) { setPixel(s, 0, 0, After); }},
+        {"destroy", [](Image& s) {
+             destroyImage(s);
+             s = createImage(4, 4, After);
+         }},
+    };
+    for (const auto& [name, write] : writers) {
+        clearWorkPage();
+        putImage(nullptr, 2, 3, source, PutOpaque, 255);
+        write(source);
+        putImage(nullptr, 10, 3, source, PutOpaque, 255);
+        presentWorkPage();
+        EXPECT_EQ(shown(2, 3), Before) << name;
+        EXPECT_EQ(shown(10, 3), After) << name;
+        destroyImage(source);
+        source = createImage(4, 4, Before);
+    }
+}
+
+TEST_F(WorkPageTest, TextOfTheSameLengthButOtherLettersIsDrawn) {
+    clearWorkPage();
+    drawText(nullptr, 0, 0, "ab", 0xFFFFFFFF);
+    presentWorkPage();
+    const std::vector<Colour> ab = backend.shown;
+    clearWorkPage();
+    drawText(nullptr, 0, 0, "aa", 0xFFFFFFFF);
+    presentWorkPage();
+    EXPECT_NE(backend.shown, ab);
+    EXPECT_EQ(backend.shows, 2);
+}
+
+// Reading the work page, or drawing after a read, gives what drawing at once gives.
+TEST_F(WorkPageTest, ReadingThePageMidFrameSeesEverythingDrawnSoFar) {
+    frame();
+    clearWorkPage();
+    fillBox(nullptr, 0, 0, 0, 0, After);
+    EXPECT_EQ(workPage().at(0, 0), After);
+    EXPECT_EQ(workPage().at(2, 3), 0xFF000000u);
+    workPage().at(12, 8) = Before;  // written behind the record's back
+    setPixel(nullptr, 13, 8, After);
+    presentWorkPage();
+    EXPECT_EQ(shown(12, 8), Before);
+    EXPECT_EQ(shown(13, 8), After);
+    // The next frame, the same as the one before the read, still runs in full.
+    frame();
+    EXPECT_EQ(shown(12, 8), 0xFF000000u);
+    EXPECT_EQ(shown(2, 3), Before);
+}
+
+TEST_F(WorkPageTest, SkippingOffRunsEveryFrame) {
+    setWorkPageSkipping(false);
+    frame();
+    const std::uint64_t version = workPageStorage().version;
+    frame();
+    EXPECT_NE(workPageStorage().version, version);
+    EXPECT_EQ(backend.shows, 1) << "equal pixels are still not shown twice";
+}
+
+} // namespace
