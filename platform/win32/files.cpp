@@ -10,7 +10,7 @@
 #include <vector>
 
 struct File {
-    HANDLE handle = INVALID_HANDLE_VALUE;  // none: nothing to read or write
+    HANDLE handle = INVALID_HANDLE_VALUE; // none: nothing to read or write
 };
 
 namespace {
@@ -44,7 +44,8 @@ EntryAttributes attributesOf(DWORD bits) {
 std::vector<std::string> plainFilesIn(const std::string& folder, const std::string& wildcard) {
     std::vector<std::string> names;
     const char last = folder.back();
-    const std::string all = last == '/' || last == '\\' || last == ':' ? folder + "*" : folder + "\\*";
+    const std::string all =
+        last == '/' || last == '\\' || last == ':' ? folder + "*" : folder + "\\*";
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(all.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return names;
@@ -62,8 +63,8 @@ std::vector<std::string> plainFilesIn(const std::string& folder, const std::stri
 
 // Only files on a disk: a device or pipe of that name could block or never end.
 HANDLE openOnDisk(const char* path, DWORD access, DWORD creation) {
-    HANDLE handle = CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileA(path, access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, creation,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return handle;
     if (GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);
@@ -154,7 +155,7 @@ void writeInt32(FileHandle file, std::int32_t value) {
     std::uint8_t bytes[4];
     encodeInt32LE(value, bytes);
     DWORD put = 0;
-    WriteFile(file->handle, bytes, 4, &put, nullptr);  // a file opened read-only loses it
+    WriteFile(file->handle, bytes, 4, &put, nullptr); // a file opened read-only loses it
 }
 
 void closeFile(FileHandle file) {

@@ -38,7 +38,8 @@ bool Win32Backend::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
     case WM_MOUSELEAVE:
         trackingLeave_ = false;
         // While a button holds the pointer, it has not left us; the release tells.
-        if (buttonsHeld_ == 0) add(RawInput{.kind = RawKind::PointerLeave, .timeMs = DWORD(GetMessageTime())});
+        if (buttonsHeld_ == 0)
+            add(RawInput{.kind = RawKind::PointerLeave, .timeMs = DWORD(GetMessageTime())});
         return true;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -140,7 +141,8 @@ void Win32Backend::buttonMessage(bool down, std::int32_t code, LPARAM lParam) {
         const bool inside = pending_.back().pointerInside;
         ReleaseCapture();
         // Released outside: the pointer left while it was held, and no leave came then.
-        if (!inside) add(RawInput{.kind = RawKind::PointerLeave, .timeMs = DWORD(GetMessageTime())});
+        if (!inside)
+            add(RawInput{.kind = RawKind::PointerLeave, .timeMs = DWORD(GetMessageTime())});
     }
 }
 
