@@ -220,8 +220,12 @@ protected:
     }
 
     void playGame(int game, int results[4]) {
-        if (game % 10 == 9) ASSERT_NO_FATAL_FAILURE(visitSettings());
-        while (turn != 0) ASSERT_NO_FATAL_FAILURE(humanMove(chooseHumanColumn()));
+        if (game % 10 == 9) {
+            ASSERT_NO_FATAL_FAILURE(visitSettings());
+        }
+        while (turn != 0) {
+            ASSERT_NO_FATAL_FAILURE(humanMove(chooseHumanColumn()));
+        }
         ++results[app->gameResult & 3];
         ASSERT_NO_FATAL_FAILURE(expectSlotsIntact(*app));
         ASSERT_NO_FATAL_FAILURE(newGame());
