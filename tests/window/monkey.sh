@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# A monkey on the real window: random clicks, double clicks, drags by the title bar, key
+# presses, both toggle buttons and the settings arrows, for a fixed time from a fixed seed.
+# It never presses Escape, the minimize or the close button. Every few seconds it checks
+# that frames are still presented: a click on the icon button must change its icon on
+# the screen. At the end Escape must still end the game with status 0.
+#   VORN_MONKEY_SECONDS (default 20) and VORN_MONKEY_SEED (default 1) change the run.
+. "$(dirname "$0")/lib.sh"
+build=$1
+seconds=${VORN_MONKEY_SECONDS:-20}
+seed=${VORN_MONKEY_SEED:-1}
+
+# The game in a folder of its own, so its "Option" does not land in the build folder.
+game=$WORK/game
+mkdir -p "$game"
+cp "$build/vorn" "$game/"
+cp -r "$build/res" "$game/"
+
+RANDOM=$seed
+actions=0
+
+# rand N: R becomes a number from 0 to N - 1, from the seeded sequence. (Never call it in
+# $(...): a subshell's draws do not advance the sequence here.)
+R=0
+rand() {
+    R=$((RANDOM % $1))
+}
+
+alive() {
+    game_running || fail "the game ended after $actions actions (seed $seed)"
+}
+
+# A window position anywhere but the minimize and close buttons (x >= width - 55 in rows
+# 1 to 20).
+# SPOT_X, SPOT_Y.
+SPOT_X=0
+SPOT_Y=0
+random_spot() {
+    while :; do
+        rand "$GAME_W"
+        SPOT_X=$R
+        rand "$GAME_H"
+        SPOT_Y=$R
+        if [ "$SPOT_X" -lt $((GAME_W - 55)) ] || [ "$SPOT_Y" -lt 1 ] || [ "$SPOT_Y" -gt 20 ]; then
+            return
+        fi
+    done
+}
+
+click_at() {
+    pointer_to "$1" "$2"
+    click "${3:-1}"
+}
+
+random_click() {
+    local buttons=(1 1 1 2 3)
+    random_spot
+    rand 5
+    click_at "$SPOT_X" "$SPOT_Y" "${buttons[$R]}"
+}
+
+random_double_click() {
+    random_spot
+    pointer_to "$SPOT_X" "$SPOT_Y"
+    xdotool click --repeat 2 --delay 40 1
+}
+
+# Drags the window by its title bar to a random place that keeps it on the screen, then
+# aims from where the window really is.
+random_drag() {
+    local x y dx dy i
+    rand $((GAME_W - 70))
+    x=$((5 + R))
+    rand 16
+    y=$((3 + R))
+    rand $((SCREEN_W - GAME_W))
+    dx=$((R - WIN_X))
+    rand $((SCREEN_H - GAME_H))
+    dy=$((R - WIN_Y))
+    pointer_to "$x" "$y"
+    xdotool mousedown 1
+    for i in 1 2 3 4; do
+        xdotool mousemove_relative -- $((dx / 4)) $((dy / 4))
+        sleep 0.02
+    done
+    xdotool mouseup 1
+    poll 5 window_drawn || fail "no frame after a drag (seed $seed)"
+}
+
+random_key() {
+    local keys=(a b x z 1 5 space Return BackSpace Tab Left Right Up Down F1 F5 Shift_L
+                Control_L Home End Insert minus period slash)
+    rand ${#keys[@]}
+    xdotool key "${keys[$R]}"
+}
+
+toggle() {
+    local xs=(595 627)
+    rand 2
+    click_at "${xs[$R]}" 491
+}
+
+# The four arrows of the settings screen; on the board screen these are board clicks.
+arrow_click() {
+    local spots=("170 270" "480 270" "275 470" "370 470")
+    rand 4
+    # shellcheck disable=SC2086
+    click_at ${spots[$R]}
+}
+
+icon_changed() {
+    shot icon-after
+    [ "$(differing "$(crop icon-before 617 482 21 19)" "$(crop icon-after 617 482 21 19)")" != 0 ]
+}
+
+# Frames are still presented: once nothing moves, a click on the icon button swaps its icon.
+# The pointer goes there only then: during a drop the buttons see no movement at all.
+expect_frames() {
+    poll 20 screen_settled || fail "the screen never settles (seed $seed)"
+    read_geometry
+    pointer_to 627 491
+    shot icon-before
+    click
+    poll 5 icon_changed || fail "the icon button did not change after $actions actions"
+}
+
+start_display
+start_window_manager
+start_game "$game"
+read_geometry
+
+end=$((SECONDS + seconds))
+next_check=$((SECONDS + 4))
+while [ "$SECONDS" -lt "$end" ]; do
+    rand 12
+    case $R in
+    0 | 1 | 2 | 3) random_click ;;
+    4) random_double_click ;;
+    5) random_drag ;;
+    6 | 7) random_key ;;
+    8 | 9) toggle ;;
+    10 | 11) arrow_click ;;
+    esac
+    actions=$((actions + 1))
+    alive
+    if [ "$SECONDS" -ge "$next_check" ]; then
+        expect_frames
+        next_check=$((SECONDS + 4))
+    fi
+done
+expect_frames
+
+press_escape
+wait_exit
+status=$?
+[ "$status" = 0 ] || fail "exit status $status after $actions actions"
+echo "monkey: $actions actions in $seconds s (seed $seed): ok"
