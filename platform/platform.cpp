@@ -98,7 +98,7 @@ bool isKeyDown(std::int32_t scancode) {
 void waitForInput() {
     Window& w = window();
     if (!w.backend || !w.open) return;
-    pump();
+    // No pump first: the backend's wait returns at once for input already pending.
     if (w.queue.size() == 0 && !w.mustShow) w.backend->waitForInput(-1);
 }
 
