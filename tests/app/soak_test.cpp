@@ -237,7 +237,7 @@ protected:
 
 TEST_F(SoakTest, RandomGamesEndLegallyAndLeakNothing) {
     const long games = envNumber("VORN_SOAK_GAMES", 40);
-    const long warmUp = std::min(games, 10L);
+    const long warmUp = std::min(10L, games / 2);
     int results[4] = {};
     const auto begin = std::chrono::steady_clock::now();
     std::size_t heapAfterWarmUp = 0;
