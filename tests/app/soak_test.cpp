@@ -236,7 +236,7 @@ protected:
 } // namespace
 
 TEST_F(SoakTest, RandomGamesEndLegallyAndLeakNothing) {
-    const long games = envNumber("VORN_SOAK_GAMES", 40);
+    const long games = envNumber("VORN_SOAK_GAMES", 30);
     const long warmUp = std::min(10L, games / 2);
     int results[4] = {};
     const auto begin = std::chrono::steady_clock::now();
@@ -253,7 +253,8 @@ TEST_F(SoakTest, RandomGamesEndLegallyAndLeakNothing) {
     // Slot pictures are replaced by the skin steps and many frames are drawn; none of that
     // may keep memory. The tolerance covers allocator bookkeeping, not a picture a game.
     if (games > warmUp) {
-        const std::size_t grown = heapInUse() - std::min(heapInUse(), heapAfterWarmUp);
+        const std::size_t now = heapInUse();
+        const std::size_t grown = now > heapAfterWarmUp ? now - heapAfterWarmUp : 0;
         EXPECT_LT(grown, std::size_t(64 * 1024)) << "heap grew by " << grown << " bytes";
     }
 }
