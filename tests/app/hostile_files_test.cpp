@@ -26,15 +26,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Kind { Picture, Bytes, Folder, Link, Pipe };
+enum class Kind { Picture, Bytes, Folder, Link, Pipe, Sparse };
 
-// One thing put below the game's folder. Bytes holds the contents, Link the target.
+// One thing put below the game's folder. Bytes holds the contents, Link the target, Sparse
+// its size: a file of zeros that takes no room on the disk.
 struct Entry {
     Kind kind;
     std::string path;
     std::string data;
     std::int32_t width = 0, height = 0;
     Colour colour = 0;
+    std::uintmax_t size = 0;
 };
 
 Entry picture(std::string path, std::int32_t w, std::int32_t h, Colour colour) {
@@ -48,6 +50,9 @@ Entry link(std::string path, std::string target) {
     return {Kind::Link, std::move(path), std::move(target)};
 }
 Entry pipe(std::string path) { return {Kind::Pipe, std::move(path), ""}; }
+Entry sparse(std::string path, std::uintmax_t size) {
+    return {Kind::Sparse, std::move(path), "", 0, 0, 0, size};
+}
 
 std::string bmp(const bmptest::BmpFields& fields) {
     const bmptest::Bytes b = bmptest::buildBmp(fields);
@@ -131,6 +136,10 @@ std::vector<Case> cases() {
         {"SkinBecomesAPipe", skins(), {pipe("res/bg/b.bmp"), pipe("res/field/b.bmp")}, 2, 2},
         {"SkinBecomesADanglingLink", skins(),
          {link("res/bg/b.bmp", "nowhere.bmp"), link("res/field/b.bmp", "b.bmp")}, 2, 2},
+        // Endless streams behind a listed name, and a file far larger than any picture.
+        {"SkinBecomesALinkToADevice", skins(),
+         {link("res/bg/b.bmp", "/dev/zero"), link("res/field/b.bmp", "/dev/urandom")}, 2, 2},
+        {"FourGigabyteFile", with(skins(), {sparse("res/bg/0.bmp", std::uintmax_t(4) << 30)}), {}, 3, 2},
         {"EmptyFile", with(skins(), {bytes("res/bg/c.bmp", ""), bytes("res/field/0.bmp", "")}), {}, 3, 3},
         {"ClaimsHundredThousandSquare",
          with(skins(), {bytes("res/bg/0.bmp", hugeClaim(100000, 0)),
@@ -200,6 +209,10 @@ protected:
             break;
         case Kind::Pipe:
             ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
+            break;
+        case Kind::Sparse:
+            std::ofstream(path, std::ios::binary).put('B');
+            fs::resize_file(path, e.size);
             break;
         }
     }
