@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Positions are int32 after rounding, but their sums and differences are not.
@@ -133,21 +137,31 @@ void drawGlyph(ImageData& image, Int x, Int y, unsigned char code, Colour colour
     }
 }
 
-// PutAlpha on each byte: d + a * (s - d) / 256, the division rounding down. The shift of a
-// negative product is that floor division.
+// PutAlpha on each byte: d + a * (s - d) / 256, the division rounding down. Since 256 * d is
+// a whole multiple of 256, that is (d * (256 - a) + s * a) / 256, which is never negative and
+// fits 16 bits, so red with blue and alpha with green are blended two at a time.
 Colour blendAlpha(Colour s, Colour d) {
-    const int a = int(s >> 24);
-    Colour out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const int sb = int(s >> shift & 0xFF);
-        const int db = int(d >> shift & 0xFF);
-        out |= Colour(db + (a * (sb - db) >> 8)) << shift;
-    }
-    return out;
+    const Colour a = s >> 24;
+    const Colour keep = 256 - a;
+    const Colour rb = ((d & 0x00FF00FF) * keep + (s & 0x00FF00FF) * a) >> 8 & 0x00FF00FF;
+    const Colour ag = ((d >> 8 & 0x00FF00FF) * keep + (s >> 8 & 0x00FF00FF) * a) & 0xFF00FF00;
+    return rb | ag;
+}
+
+// Two bytes 16 bits apart, each at most 511: those above 255 become 255.
+Colour saturatePair(Colour pair) {
+    const Colour over = pair & 0x01000100;
+    return (pair | (over - (over >> 8))) & 0x00FF00FF;
 }
 
 // PutAdd on each byte: d + s * factor / 256 rounded down, kept within 0 to 255.
 Colour blendAdd(Colour s, Colour d, Int factor) {
+    if (factor >= 0 && factor <= 256) { // two bytes at a time; no lane can carry into the next
+        const Colour f = Colour(factor);
+        const Colour rb = (d & 0x00FF00FF) + (((s & 0x00FF00FF) * f) >> 8 & 0x00FF00FF);
+        const Colour ag = (d >> 8 & 0x00FF00FF) + (((s >> 8 & 0x00FF00FF) * f) >> 8 & 0x00FF00FF);
+        return saturatePair(rb) | saturatePair(ag) << 8;
+    }
     Colour out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const Int sum = Int(d >> shift & 0xFF) + (Int(s >> shift & 0xFF) * factor >> 8);
@@ -156,16 +170,50 @@ Colour blendAdd(Colour s, Colour d, Int factor) {
     return out;
 }
 
+// A row copy of our own: glibc's memcpy takes "rep movsb" for rows this long, which some
+// processors run ten times slower when source and destination are unluckily aligned.
+void copyRow(Colour* d, const Colour* s, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) __builtin_memcpy(d + i, s + i, 8 * sizeof(Colour));
+    for (; i < count; ++i) d[i] = s[i];
+}
+
+#if defined(__SSE2__)
+// Two pixels' bytes as 16-bit lanes: (d * (256 - a) + s * a) / 256 never exceeds 65280, so
+// 16-bit multiplies give the same bytes as blendAlpha.
+__m128i blendAlphaLanes(__m128i s, __m128i d) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(256), a);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(d, keep), _mm_mullo_epi16(s, a)), 8);
+}
+#endif
+
+void alphaRow(Colour* d, const Colour* s, std::size_t count) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= count; i += 4) {
+        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(sp, 24), zero)) == 0xFFFF) continue;
+        const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i low = blendAlphaLanes(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero));
+        const __m128i high = blendAlphaLanes(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < count; ++i) {
+        if (s[i] >> 24 == 0) continue; // alpha 0 leaves d as it is
+        d[i] = blendAlpha(s[i], d[i]);
+    }
+}
+
 void putRow(Colour* d, const Colour* s, std::size_t count, PutMode mode, Int factor) {
     switch (mode) {
     case PutOpaque:
-        std::memcpy(d, s, count * sizeof(Colour));
+        copyRow(d, s, count);
         break;
     case PutAlpha:
-        for (std::size_t i = 0; i < count; ++i) {
-            if (s[i] >> 24 == 0) continue; // fast path: alpha 0 leaves d
-            d[i] = blendAlpha(s[i], d[i]);
-        }
+        alphaRow(d, s, count);
         break;
     case PutAdd:
         for (std::size_t i = 0; i < count; ++i) {

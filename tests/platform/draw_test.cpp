@@ -487,6 +487,43 @@ TEST(PutModes, FastPathsMatchThePlainRuleOnRandomPixels) {
     }
 }
 
+// Every (source byte, destination byte) pair in a colour lane and in the alpha lane: under
+// every alpha for PutAlpha, under the factors of the two-at-a-time path for PutAdd. Rows of
+// 257 take the wide path and its tail.
+TEST(PutModes, EveryBytePairMatchesThePlainRule) {
+    const auto check = [](PutMode mode, std::int32_t factor, ImageData& source,
+                          const ImageData& before) {
+        ImageData target = before;
+        putImage(&target, 0, 0, &source, mode, factor);
+        for (int y = 0; y < source.height; ++y)
+            for (int x = 0; x < source.width; ++x)
+                ASSERT_EQ(target.at(x, y), referencePut(mode, factor, source.at(x, y), before.at(x, y)))
+                    << std::hex << "mode " << mode << " factor " << factor << " s " << source.at(x, y)
+                    << " d " << before.at(x, y);
+    };
+    for (const int lane : {0, 2, 3}) {
+        const auto in = [lane](std::uint32_t byte) { return Colour(byte) << (8 * lane); };
+        // PutAlpha: a row per alpha, a column per source byte, a picture per destination byte.
+        for (std::uint32_t d = 0; d < 256; ++d) {
+            ImageData source = makeImage(257, 256, 0);
+            for (std::uint32_t alpha = 0; alpha < 256; ++alpha)
+                for (std::uint32_t b = 0; b < 256; ++b)
+                    source.at(int(b), int(alpha)) = lane == 3 ? in(b) : in(b) | alpha << 24;
+            ASSERT_NO_FATAL_FAILURE(check(PutAlpha, 255, source, makeImage(257, 256, in(d) | 0x00FF0000)));
+        }
+        // PutAdd: a row per destination byte, a column per source byte.
+        ImageData source = makeImage(257, 256, 0);
+        ImageData before = makeImage(257, 256, 0);
+        for (std::uint32_t d = 0; d < 256; ++d)
+            for (std::uint32_t b = 0; b < 257; ++b) {
+                source.at(int(b), int(d)) = in(b & 0xFF) | 0x00010000;
+                before.at(int(b), int(d)) = in(d);
+            }
+        for (const std::int32_t factor : {255, 256, 128, 1, 0})
+            ASSERT_NO_FATAL_FAILURE(check(PutAdd, factor, source, before));
+    }
+}
+
 TEST(PutClipping, OnEverySide) {
     const struct {
         double x, y;
