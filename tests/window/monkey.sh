@@ -114,14 +114,24 @@ icon_changed() {
 }
 
 # Frames are still presented: once nothing moves, a click on the icon button swaps its icon.
-# The pointer goes there only then: during a drop the buttons see no movement at all.
+# The pointer goes there only then: during a drop the buttons see no movement at all. A
+# click may still miss, when the window has just lost the pointer, so it gets three tries;
+# a game that no longer draws misses all of them.
+misses=0
 expect_frames() {
-    poll 20 screen_settled || fail "the screen never settles (seed $seed)"
-    read_geometry
-    pointer_to 627 491
-    shot icon-before
-    click
-    poll 5 icon_changed || fail "the icon button did not change after $actions actions"
+    local try
+    for try in 1 2 3; do
+        poll 20 screen_settled || fail "the screen never settles (seed $seed)"
+        read_geometry
+        pointer_to 627 491
+        shot icon-before
+        click
+        poll 5 icon_changed && return
+        misses=$((misses + 1))
+        echo "monkey: a click on the icon button changed nothing after $actions actions" \
+            "(try $try, focus on $(xdotool getwindowfocus), game window $WINDOW)" >&2
+    done
+    fail "the icon button did not change after $actions actions (seed $seed)"
 }
 
 start_display
@@ -154,4 +164,4 @@ press_escape
 wait_exit
 status=$?
 [ "$status" = 0 ] || fail "exit status $status after $actions actions"
-echo "monkey: $actions actions in $seconds s (seed $seed): ok"
+echo "monkey: $actions actions in $seconds s (seed $seed), $misses icon clicks missed: ok"
