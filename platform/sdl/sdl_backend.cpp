@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 // A move the system has not reported within this time is taken as done or refused; the
@@ -52,6 +56,18 @@ void copyRows(const Colour* pixels, std::int32_t width, std::int32_t height, SDL
 [[noreturn]] void cannotOpen(const char* why) {
     std::fprintf(stderr, "vorn: cannot open the window: %s\n", why);
     std::exit(1);
+}
+
+// What the game does not use costs no memory. Pictures and file buffers of 64 KiB and
+// more get mappings of their own, so a freed one goes back to the system at once instead
+// of raising glibc's threshold and staying in the heap. The game reads keys, never composed
+// text, so X's compose table (half a megabyte, parsed at start) is not loaded, unless the
+// user names a table of their own.
+void trimForGame() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
+    SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
 }
 
 // SDL falls back to a driver without a screen when there is no display; only a user who
@@ -107,6 +123,7 @@ bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
+    trimForGame();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) cannotOpen(SDL_GetError());
     if (onlyOffscreen()) cannotOpen("no display");
 
