@@ -26,8 +26,21 @@ rand() {
     R=$((RANDOM % $1))
 }
 
+# The last actions, shown when the monkey fails.
+history=()
+note() {
+    history+=("$actions: $* (window at $WIN_X, $WIN_Y)")
+    [ ${#history[@]} -le 12 ] || history=("${history[@]:1}")
+}
+
+monkey_fail() {
+    printf 'last actions:\n' >&2
+    printf '  %s\n' "${history[@]}" >&2
+    fail "$* after $actions actions (seed $seed)"
+}
+
 alive() {
-    game_running || fail "the game ended after $actions actions (seed $seed)"
+    game_running || monkey_fail "the game ended"
 }
 
 # A window position anywhere but the minimize and close buttons (x >= width - 55 in rows
@@ -48,6 +61,7 @@ random_spot() {
 }
 
 click_at() {
+    note "click ${3:-1} at $1, $2"
     pointer_to "$1" "$2"
     click "${3:-1}"
 }
@@ -61,6 +75,7 @@ random_click() {
 
 random_double_click() {
     random_spot
+    note "double click at $SPOT_X, $SPOT_Y"
     pointer_to "$SPOT_X" "$SPOT_Y"
     xdotool click --repeat 2 --delay 40 1
 }
@@ -77,6 +92,8 @@ random_drag() {
     dx=$((R - WIN_X))
     rand $((SCREEN_H - GAME_H))
     dy=$((R - WIN_Y))
+    local from_x=$WIN_X from_y=$WIN_Y
+    note "drag from $x, $y by $dx, $dy"
     pointer_to "$x" "$y"
     xdotool mousedown 1
     for i in 1 2 3 4; do
@@ -84,13 +101,30 @@ random_drag() {
         sleep 0.02
     done
     xdotool mouseup 1
-    poll 5 window_drawn || fail "no frame after a drag (seed $seed)"
+    poll 5 window_drawn || monkey_fail "no frame after a drag"
+    # A drop or a beep may hold the game up: wait until the window has stopped moving.
+    poll 5 window_stopped || monkey_fail "the window does not stop after a drag"
+    # The window follows the pointer, give or take the rounding of the steps; it stays
+    # where it was only when the press paired into a double click.
+    local moved_x=$((WIN_X - from_x - 4 * (dx / 4))) moved_y=$((WIN_Y - from_y - 4 * (dy / 4)))
+    if [ $((moved_x * moved_x + moved_y * moved_y)) -gt 64 ] &&
+        { [ "$WIN_X" != "$from_x" ] || [ "$WIN_Y" != "$from_y" ]; }; then
+        monkey_fail "a drag by ($dx, $dy) from ($from_x, $from_y) took the window to ($WIN_X, $WIN_Y)"
+    fi
+}
+
+window_stopped() {
+    local x=$WIN_X y=$WIN_Y
+    sleep 0.1
+    read_geometry
+    [ "$WIN_X" = "$x" ] && [ "$WIN_Y" = "$y" ]
 }
 
 random_key() {
     local keys=(a b x z 1 5 space Return BackSpace Tab Left Right Up Down F1 F5 Shift_L
                 Control_L Home End Insert minus period slash)
     rand ${#keys[@]}
+    note "key ${keys[$R]}"
     xdotool key "${keys[$R]}"
 }
 
@@ -121,8 +155,9 @@ misses=0
 expect_frames() {
     local try
     for try in 1 2 3; do
-        poll 20 screen_settled || fail "the screen never settles (seed $seed)"
+        poll 20 screen_settled || monkey_fail "the screen never settles"
         read_geometry
+        note "icon click"
         pointer_to 627 491
         shot icon-before
         click
@@ -131,7 +166,7 @@ expect_frames() {
         echo "monkey: a click on the icon button changed nothing after $actions actions" \
             "(try $try, focus on $(xdotool getwindowfocus), game window $WINDOW)" >&2
     done
-    fail "the icon button did not change after $actions actions (seed $seed)"
+    monkey_fail "the icon button did not change"
 }
 
 start_display
@@ -163,5 +198,5 @@ expect_frames
 press_escape
 wait_exit
 status=$?
-[ "$status" = 0 ] || fail "exit status $status after $actions actions"
+[ "$status" = 0 ] || monkey_fail "exit status $status"
 echo "monkey: $actions actions in $seconds s (seed $seed), $misses icon clicks missed: ok"
