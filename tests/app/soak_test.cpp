@@ -97,8 +97,16 @@ protected:
     Model model{};
     int beeps = 0;
 
+    // A folder of its own for each seed, so that scripts/soak can run several at once.
     void SetUp() override {
-        AppTest::SetUp();
+        dir = std::filesystem::path(VORN_TEST_TMP) / "app" /
+              ("SoakTest-" + std::to_string(envNumber("VORN_SOAK_SEED", 20240601)));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        previousDir = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+        overrideExecutableFolder(dir.string());
+        installBackend(&backend);
         writePicture("res/message/win.bmp", 321, 35, 0xFF00FF00);
         writePicture("res/message/lost.bmp", 251, 40, 0xFF0000FF);
         writePicture("res/message/draw.bmp", 229, 40, 0xFFFF0000);
@@ -109,6 +117,14 @@ protected:
         start();
         primePointer();
     }
+
+    void TearDown() override {
+        app.reset();
+        installBackend(nullptr);
+        std::filesystem::current_path(previousDir);
+    }
+
+    std::filesystem::path previousDir;
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
 
