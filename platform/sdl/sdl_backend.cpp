@@ -4,12 +4,16 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <poll.h>
 #endif
 
 namespace {
@@ -50,6 +54,15 @@ void copyRows(const Colour* pixels, std::int32_t width, std::int32_t height, SDL
         SDL_ConvertPixels(cols, rows, SDL_PIXELFORMAT_ARGB8888, pixels, sourcePitch, format,
                           s->pixels, s->pitch);
     }
+}
+
+// A drop into an empty column; a pause longer than a frame ever takes comes before one.
+constexpr std::int32_t DropFrames = 106;
+constexpr std::uint64_t PauseNs = 250'000'000;
+
+std::uint64_t nowNs() {
+    using namespace std::chrono;
+    return std::uint64_t(duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count());
 }
 
 // Without its window the game could only run on unseen, with no way to end it.
@@ -124,6 +137,11 @@ bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
         window_ = nullptr;
     }
     trimForGame();
+    if (const char* start = SDL_getenv("VORN_TIMING")) {
+        timing_ = {};
+        timing_.on = true;
+        timing_.startNs = std::strtoull(start, nullptr, 10);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) cannotOpen(SDL_GetError());
     if (onlyOffscreen()) cannotOpen("no display");
 
@@ -134,6 +152,16 @@ bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
     if (!window_) cannotOpen(SDL_GetError());
     // The system's own events tell where the pointer was at each of them.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    // The game reads keys, never text: no input method is asked about each key, nor
+    // pumped with every event pump.
+    SDL_StopTextInput();
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    xDisplay_ = SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11
+                    ? info.info.x11.display
+                    : nullptr;
+#endif
     width_ = width;
     height_ = height;
     moves_.clear();
@@ -156,6 +184,23 @@ void SdlBackend::show(const Colour* pixels, std::int32_t width, std::int32_t hei
     copyRows(pixels, width, height, surface);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_UpdateWindowSurface(window_);
+    if (timing_.on) notePresent();
+}
+
+// The frames after a pause are timed from the input that ended it.
+void SdlBackend::notePresent() {
+    const std::uint64_t now = nowNs();
+    if (timing_.presents++ == 0)
+        std::fprintf(stderr, "vorn: first frame presented %.1f ms after start\n",
+                     double(now - timing_.startNs) / 1e6);
+    if (now - timing_.lastPresentNs >= PauseNs) {
+        timing_.burst = 0;
+        timing_.burstStartNs = timing_.waitEndNs > timing_.lastPresentNs ? timing_.waitEndNs : now;
+    }
+    timing_.lastPresentNs = now;
+    if (++timing_.burst == DropFrames)
+        std::fprintf(stderr, "vorn: %d frames after a pause presented in %.1f ms\n", DropFrames,
+                     double(now - timing_.burstStartNs) / 1e6);
 }
 
 void SdlBackend::sleepMs(std::int32_t ms) {
@@ -164,6 +209,19 @@ void SdlBackend::sleepMs(std::int32_t ms) {
 
 void SdlBackend::waitForInput(std::int32_t timeoutMs) {
     if (!window_) return;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // SDL's own wait sends the window a wakeup through the X server for every event it
+    // takes while waiting: a round trip per input. Waiting on the connection costs none.
+    if (xDisplay_) {
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XEventsQueued(xDisplay_, QueuedAlready) > 0)
+            return;
+        XFlush(xDisplay_);
+        pollfd connection{ConnectionNumber(xDisplay_), POLLIN, 0};
+        poll(&connection, 1, timeoutMs < 0 ? -1 : timeoutMs);
+        if (timing_.on) timing_.waitEndNs = nowNs();
+        return;
+    }
+#endif
     // Without an event argument SDL only waits; the event stays queued for pumpInput.
     if (timeoutMs < 0)
         SDL_WaitEvent(nullptr);

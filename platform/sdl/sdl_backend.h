@@ -60,8 +60,21 @@ class SdlBackend final : public Backend {
     bool openAudio();
 
     void applyIcon();
+    void notePresent();
+
+    // Asked for by VORN_TIMING: when the first frame was shown, and how long the frames of
+    // a drop take, on the launcher's clock (nanoseconds since the epoch).
+    struct Timing {
+        bool on = false;
+        std::uint64_t startNs = 0, lastPresentNs = 0, waitEndNs = 0, burstStartNs = 0;
+        std::int32_t presents = 0, burst = 0;
+    };
+    Timing timing_;
 
     SDL_Window* window_ = nullptr;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    Display* xDisplay_ = nullptr; // the window's X connection, where it has one
+#endif
     SDL_Cursor* cursor_ = nullptr;
     std::int32_t width_ = 0, height_ = 0;
     MoveRequests moves_;
