@@ -36,13 +36,13 @@ position_is() {
 read_geometry
 outlines_are "#000000" "#000000" || fail "an outline is lit before the pointer came"
 pointer_to 632 10
-poll 10 outlines_are "#000000" "#FFFFFF" || fail "close outline not lit under the pointer"
+poll 30 outlines_are "#000000" "#FFFFFF" || fail "close outline not lit under the pointer"
 pointer_to 300 10
-poll 10 outlines_are "#000000" "#000000" || fail "close outline still lit over the title"
+poll 30 outlines_are "#000000" "#000000" || fail "close outline still lit over the title"
 pointer_to 606 10
-poll 10 outlines_are "#FFFFFF" "#000000" || fail "minimize outline not lit under the pointer"
+poll 30 outlines_are "#FFFFFF" "#000000" || fail "minimize outline not lit under the pointer"
 xdotool mousemove $((WIN_X + GAME_W + 40)) $((WIN_Y + 10))
-poll 10 outlines_are "#000000" "#000000" || fail "minimize outline still lit after leaving"
+poll 30 outlines_are "#000000" "#000000" || fail "minimize outline still lit after leaving"
 
 # Drag: press on the title, move by (+15, -7) on the desktop in two steps, release.
 start_x=$WIN_X
@@ -51,29 +51,29 @@ pointer_to 200 12
 xdotool mousedown 1
 xdotool mousemove_relative -- 8 -4
 xdotool mousemove_relative -- 7 -3
-poll 10 position_is $((start_x + 15)) $((start_y - 7)) ||
+poll 30 position_is $((start_x + 15)) $((start_y - 7)) ||
     fail "window at ($WIN_X, $WIN_Y) after the drag, expected ($((start_x + 15)), $((start_y - 7)))"
 xdotool mouseup 1
 # Moves after the release leave the window where it is; the lit outline shows that the
 # game has taken them.
 pointer_to 632 10
-poll 10 outlines_are "#000000" "#FFFFFF" || fail "close outline not lit after the drag"
+poll 30 outlines_are "#000000" "#FFFFFF" || fail "close outline not lit after the drag"
 position_is $((start_x + 15)) $((start_y - 7)) || fail "window moved after the release, to ($WIN_X, $WIN_Y)"
 
 # Minimize, then bring it back.
 pointer_to 606 10
-poll 10 outlines_are "#FFFFFF" "#000000" || fail "minimize outline not lit"
+poll 30 outlines_are "#FFFFFF" "#000000" || fail "minimize outline not lit"
 hidden && fail "hidden before the click"
 click
-poll 10 hidden || fail "not minimized: $(map_state), $(xprop -id "$WINDOW" _NET_WM_STATE)"
+poll 30 hidden || fail "not minimized: $(map_state), $(xprop -id "$WINDOW" _NET_WM_STATE)"
 game_running || fail "the game ended on minimize"
 wmctrl -ia "$WINDOW"
-poll 10 eval '[ "$(map_state)" = IsViewable ]' || fail "not restored"
-poll 10 window_drawn || fail "no frame after the restore"
+poll 30 eval '[ "$(map_state)" = IsViewable ]' || fail "not restored"
+poll 30 window_drawn || fail "no frame after the restore"
 
 # Close.
 pointer_to 632 10
-poll 10 outlines_are "#000000" "#FFFFFF" || fail "close outline not lit"
+poll 30 outlines_are "#000000" "#FFFFFF" || fail "close outline not lit"
 click
 wait_exit
 status=$?

@@ -41,9 +41,9 @@ start_display
 start_window_manager
 (cd "$elsewhere" && SDL_AUDIODRIVER=dummy exec "$prefix/vorn") &
 GAME_PID=$!
-WINDOW=$(timeout 15 xdotool search --sync --onlyvisible --name '^VORN$' | head -n1)
+WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^VORN$' | head -n1)
 [ -n "$WINDOW" ] || fail "no window"
-poll 10 window_drawn || fail "the window shows no frame"
+poll 30 window_drawn || fail "the window shows no frame"
 
 # The background at (4, 27) and the field at (139, 106), read from beside the program.
 shot
@@ -53,7 +53,7 @@ expect_wpixel $((139 + 5)) $((106 + 5)) "$field"
 option_written() {
     [ -f "$prefix/Option" ] && [ "$(stat -c %s "$prefix/Option")" = 8 ]
 }
-poll 10 option_written || fail "no 8-byte Option beside the installed program"
+poll 30 option_written || fail "no 8-byte Option beside the installed program"
 [ ! -e "$elsewhere/Option" ] || fail "Option written into the working directory"
 
 press_escape

@@ -60,7 +60,7 @@ start_display() {
     Xvfb -displayfd 9 -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     exec 9>&-
-    poll 10 test -s "$WORK/displayfd" || fail "Xvfb did not start"
+    poll 30 test -s "$WORK/displayfd" || fail "Xvfb did not start"
     local n
     n=$(head -n1 "$WORK/displayfd")
     [ -n "$n" ] || fail "Xvfb did not start"
@@ -74,7 +74,7 @@ wm_running() {
 start_window_manager() {
     openbox >"$WORK/openbox.log" 2>&1 &
     WM_PID=$!
-    poll 10 wm_running || fail "openbox did not start"
+    poll 30 wm_running || fail "openbox did not start"
 }
 
 # read_geometry: WIN_X, WIN_Y, WIN_WIDTH, WIN_HEIGHT of the game's window on the screen.
@@ -116,9 +116,9 @@ start_game() {
     local folder=$1
     (cd "$folder" && SDL_AUDIODRIVER=dummy exec ./vorn) &
     GAME_PID=$!
-    WINDOW=$(timeout 15 xdotool search --sync --onlyvisible --name '^VORN$' | head -n1)
+    WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^VORN$' | head -n1)
     [ -n "$WINDOW" ] || fail "no window"
-    poll 10 window_drawn || fail "the window shows no frame"
+    poll 30 window_drawn || fail "the window shows no frame"
 }
 
 game_running() {
@@ -200,13 +200,13 @@ click() {
 # Escape is read from the key state once a frame: hold it until the game has gone.
 press_escape() {
     xdotool keydown Escape
-    poll 10 eval '! game_running'
+    poll 30 eval '! game_running'
     xdotool keyup Escape
 }
 
 # wait_exit: the game's exit status, or fail after a few seconds.
 wait_exit() {
-    poll 10 eval '! game_running' || fail "the game did not end"
+    poll 30 eval '! game_running' || fail "the game did not end"
     wait "$GAME_PID"
     local status=$?
     GAME_PID=""

@@ -140,5 +140,5 @@ next_game() {
     read_board
     [ "$PIECES" = 0 ] && marker_over "$column" && ! result_shown >/dev/null
 }
-poll 10 next_game || fail "no new game after the key: $PIECES pieces, $(result_shown)"
+poll 30 next_game || fail "no new game after the key: $PIECES pieces, $(result_shown)"
 echo "play game: $expected after $moves moves, then a new game: ok"

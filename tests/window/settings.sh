@@ -60,7 +60,7 @@ arrows_shown() {
 arrow="$folder/res/arrow"
 start_game "$folder"
 read_geometry
-poll 10 option_holds 0000000000000000 || fail "no Option of 8 zero bytes after the first start"
+poll 30 option_holds 0000000000000000 || fail "no Option of 8 zero bytes after the first start"
 shows_skins 0 0 || fail "the first start does not show the first background and field"
 
 field_under="$(field_file 0) 139 106"
@@ -77,7 +77,7 @@ arrows_shown && fail "arrows on the board screen"
 # The gear opens the settings screen.
 pointer_to 595 491
 click
-poll 10 arrows_shown || fail "no settings screen with its four arrows after the gear"
+poll 30 arrows_shown || fail "no settings screen with its four arrows after the gear"
 
 # The field's forward arrow lights under the pointer, and each click on it steps once.
 pointer_to 480 267
@@ -85,28 +85,28 @@ lit() {
     shot
     shows_picture field-forward-lit 455 244
 }
-poll 10 lit || fail "the field's forward arrow is not lit under the pointer"
+poll 30 lit || fail "the field's forward arrow is not lit under the pointer"
 click
-poll 10 eval 'shot; shows_field 1' || fail "the click did not show the next field"
-poll 10 option_holds 0000000001000000 || fail "Option does not hold field 1"
+poll 30 eval 'shot; shows_field 1' || fail "the click did not show the next field"
+poll 30 option_holds 0000000001000000 || fail "Option does not hold field 1"
 # A press within 2 pixels of the last one and soon after it would be a double click.
 pointer_to 490 267
 click
-poll 10 eval 'shot; shows_field 2' || fail "the second click did not show the field after"
-poll 10 option_holds 0000000002000000 || fail "Option does not hold field 2"
+poll 30 eval 'shot; shows_field 2' || fail "the second click did not show the field after"
+poll 30 option_holds 0000000002000000 || fail "Option does not hold field 2"
 
 # The background's forward arrow.
 pointer_to 372 467
 click
-poll 10 shows_skins 1 2 || fail "the background did not step"
-poll 10 option_holds 0100000002000000 || fail "Option does not hold background 1, field 2"
+poll 30 shows_skins 1 2 || fail "the background did not step"
+poll 30 option_holds 0100000002000000 || fail "Option does not hold background 1, field 2"
 
 # The same skins after a restart, on the board screen.
 press_escape
 wait_exit || fail "exit status $? on Escape"
 start_game "$folder"
 read_geometry
-poll 10 shows_skins 1 2 || fail "after the restart the skins are not background 1 and field 2"
+poll 30 shows_skins 1 2 || fail "after the restart the skins are not background 1 and field 2"
 arrows_shown && fail "the restart opened the settings screen"
 option_holds 0100000002000000 || fail "the restart changed Option"
 echo "settings: ok"

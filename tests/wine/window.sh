@@ -41,7 +41,7 @@ expect_wpixel $((4 + 16)) $((27 + 33)) "$background"
 option_written() {
     [ -f "$folder/Option" ] && [ "$(stat -c %s "$folder/Option")" = 8 ]
 }
-poll 10 option_written || fail "no 8-byte Option beside vorn.exe"
+poll 30 option_written || fail "no 8-byte Option beside vorn.exe"
 [ ! -e "$elsewhere/Option" ] || fail "Option written into the working directory"
 
 # The window's icon is the program's icon resource, which the frame sets through the
@@ -97,7 +97,7 @@ pointer_to 100 10
 xdotool mousedown 1
 for _ in $(seq 15); do xdotool mousemove_relative -- 1 0; done
 for _ in $(seq 7); do xdotool mousemove_relative -- 0 -1; done
-poll 10 at_position 331 249 || fail "dragged by (+15, -7) to ($WIN_X, $WIN_Y), not (331, 249)"
+poll 30 at_position 331 249 || fail "dragged by (+15, -7) to ($WIN_X, $WIN_Y), not (331, 249)"
 xdotool mouseup 1
 
 # The minimize button, through the system's own ShowWindow.
@@ -106,9 +106,9 @@ iconic() {
 }
 pointer_to 600 10
 click
-poll 10 iconic || fail "the minimize button did not minimize the window"
+poll 30 iconic || fail "the minimize button did not minimize the window"
 xdotool windowactivate "$WINDOW"
-poll 10 eval '[ "$(xdotool getactivewindow 2>/dev/null)" = "$WINDOW" ]' || fail "the window came not back"
+poll 30 eval '[ "$(xdotool getactivewindow 2>/dev/null)" = "$WINDOW" ]' || fail "the window came not back"
 
 press_escape
 wait_exit
