@@ -117,9 +117,11 @@ random_drag() {
     fi
 }
 
+# Longer than a beep, during which the game takes no input and the window stands still
+# halfway through a drag.
 window_stopped() {
     local x=$WIN_X y=$WIN_Y
-    sleep 0.1
+    sleep 0.4
     read_geometry
     [ "$WIN_X" = "$x" ] && [ "$WIN_Y" = "$y" ]
 }
