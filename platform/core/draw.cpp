@@ -207,6 +207,32 @@ void alphaRow(Colour* d, const Colour* s, std::size_t count) {
     }
 }
 
+void addRow(Colour* d, const Colour* s, std::size_t count, Int factor) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    if (factor >= 0 && factor <= 256) { // s * factor fits 16 bits
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i f = _mm_set1_epi16(std::int16_t(factor));
+        const __m128i rgb = _mm_set1_epi32(0x00FFFFFF);
+        const __m128i mask = _mm_set1_epi32(std::int32_t(MaskColour & 0xFFFFFF));
+        for (; i + 4 <= count; i += 4) {
+            const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+            const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(sp, zero), f), 8);
+            const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(sp, zero), f), 8);
+            const __m128i sum = _mm_adds_epu8(dp, _mm_packus_epi16(low, high));
+            const __m128i skip = _mm_cmpeq_epi32(_mm_and_si128(sp, rgb), mask);
+            const __m128i out = _mm_or_si128(_mm_and_si128(skip, dp), _mm_andnot_si128(skip, sum));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
+        }
+    }
+#endif
+    for (; i < count; ++i) {
+        if ((s[i] & 0xFFFFFF) == (MaskColour & 0xFFFFFF)) continue;
+        d[i] = blendAdd(s[i], d[i], factor);
+    }
+}
+
 void putRow(Colour* d, const Colour* s, std::size_t count, PutMode mode, Int factor) {
     switch (mode) {
     case PutOpaque:
@@ -216,10 +242,7 @@ void putRow(Colour* d, const Colour* s, std::size_t count, PutMode mode, Int fac
         alphaRow(d, s, count);
         break;
     case PutAdd:
-        for (std::size_t i = 0; i < count; ++i) {
-            if ((s[i] & 0xFFFFFF) == (MaskColour & 0xFFFFFF)) continue;
-            d[i] = blendAdd(s[i], d[i], factor);
-        }
+        addRow(d, s, count, factor);
         break;
     }
 }
