@@ -69,8 +69,7 @@ void presentWorkPage() {
     pump();
     if (&work != &visible && (work.version != w.copiedWork || visible.version != w.copiedVisible)) {
         if (work.pixels != visible.pixels) {
-            std::memcpy(visible.pixels.data(), work.pixels.data(),
-                        work.pixels.size() * sizeof(Colour));
+            copyPixels(visible.pixels.data(), work.pixels.data(), work.pixels.size());
             markChanged(visible);
         }
         w.copiedWork = work.version;

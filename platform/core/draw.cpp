@@ -170,14 +170,6 @@ Colour blendAdd(Colour s, Colour d, Int factor) {
     return out;
 }
 
-// A row copy of our own: glibc's memcpy takes "rep movsb" for rows this long, which some
-// processors run ten times slower when source and destination are unluckily aligned.
-void copyRow(Colour* d, const Colour* s, std::size_t count) {
-    std::size_t i = 0;
-    for (; i + 8 <= count; i += 8) __builtin_memcpy(d + i, s + i, 8 * sizeof(Colour));
-    for (; i < count; ++i) d[i] = s[i];
-}
-
 #if defined(__SSE2__)
 // Two pixels' bytes as 16-bit lanes: (d * (256 - a) + s * a) / 256 never exceeds 65280, so
 // 16-bit multiplies give the same bytes as blendAlpha.
@@ -236,7 +228,7 @@ void addRow(Colour* d, const Colour* s, std::size_t count, Int factor) {
 void putRow(Colour* d, const Colour* s, std::size_t count, PutMode mode, Int factor) {
     switch (mode) {
     case PutOpaque:
-        copyRow(d, s, count);
+        copyPixels(d, s, count);
         break;
     case PutAlpha:
         alphaRow(d, s, count);
@@ -248,6 +240,12 @@ void putRow(Colour* d, const Colour* s, std::size_t count, PutMode mode, Int fac
 }
 
 } // namespace
+
+void copyPixels(Colour* to, const Colour* from, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) __builtin_memcpy(to + i, from + i, 8 * sizeof(Colour));
+    for (; i < count; ++i) to[i] = from[i];
+}
 
 std::int32_t toPixel(double v) {
     if (std::isnan(v)) return 0;

@@ -36,6 +36,10 @@ using Image = ImageData*;
 // Largest image side we create; anything larger is a caller's mistake or a hostile file.
 inline constexpr std::int32_t MaxImageSide = 16384;
 
+// Copies count pixels. glibc's memcpy takes "rep movsb" for copies this long, which some
+// processors run several times slower when source and destination are unluckily aligned.
+void copyPixels(Colour* to, const Colour* from, std::size_t count);
+
 // Sizes below 1 give an empty image; sides are capped at MaxImageSide.
 Image createImage(std::int32_t width, std::int32_t height, Colour fill);
 void destroyImage(Image image);

@@ -78,7 +78,8 @@ bool HeadlessBackend::openWindow(std::int32_t w, std::int32_t h) {
 }
 
 void HeadlessBackend::show(const Colour* pixels, std::int32_t w, std::int32_t h) {
-    shown.assign(pixels, pixels + std::size_t(w) * std::size_t(h));
+    shown.resize(std::size_t(w) * std::size_t(h));
+    copyPixels(shown.data(), pixels, shown.size());
     ++shows;
     if (onShow) onShow(*this);
 }
