@@ -252,7 +252,7 @@ protected:
 } // namespace
 
 TEST_F(SoakTest, RandomGamesEndLegallyAndLeakNothing) {
-    const long games = envNumber("VORN_SOAK_GAMES", 30);
+    const long games = envNumber("VORN_SOAK_GAMES", 100);
     const long warmUp = std::min(10L, games / 2);
     int results[4] = {};
     const auto begin = std::chrono::steady_clock::now();
