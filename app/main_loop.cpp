@@ -58,8 +58,9 @@ bool frame(GameApp& app) {
 
 template <typename T>
 void append(std::vector<unsigned char>& bytes, const T& value) {
-    const auto* p = reinterpret_cast<const unsigned char*>(&value);
-    bytes.insert(bytes.end(), p, p + sizeof value);
+    const std::size_t at = bytes.size();
+    bytes.resize(at + sizeof value);
+    std::memcpy(bytes.data() + at, &value, sizeof value);
 }
 
 void appendVersion(std::vector<unsigned char>& bytes, Image image) {

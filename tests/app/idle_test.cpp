@@ -195,7 +195,9 @@ TEST_F(IdleTest, PressThenMoveStepsOnEveryFrame) {
         // One step a frame, each frame 5 ms after the one before.
         EXPECT_EQ(steps[2].first - steps[1].first, 5u) << "wait " << wait;
         EXPECT_EQ(steps[3].first - steps[2].first, 5u) << "wait " << wait;
-        if (wait) EXPECT_GT(b.waits, 0);
+        if (wait) {
+            EXPECT_GT(b.waits, 0);
+        }
         app.reset();
     }
 }
@@ -221,7 +223,9 @@ TEST_F(IdleTest, DropAnimationShowsEveryFrameWhileTheLoopWaits) {
         // The computer answered on top, or elsewhere: its piece's fall from y 60 to its row.
         for (std::int32_t cell = 0; cell < 42; ++cell)
             if (Board[cell] == -1) computerFrames = (117 + 52 * (5 - cell % Rows) - 60) / 3 + 1;
-        if (wait) EXPECT_GT(b.waits, 0);
+        if (wait) {
+            EXPECT_GT(b.waits, 0);
+        }
         b.onPump = nullptr;
         app.reset();
     }
