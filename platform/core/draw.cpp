@@ -15,6 +15,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define VORN_AVX2 1
+#endif
 
 namespace {
 
@@ -180,8 +184,40 @@ __m128i blendAlphaLanes(__m128i s, __m128i d) {
 }
 #endif
 
+#if defined(VORN_AVX2)
+// The same as blendAlphaLanes, on eight pixels, for processors that have AVX2.
+__attribute__((target("avx2"))) std::size_t alphaRowAvx2(Colour* d, const Colour* s,
+                                                         std::size_t count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(256);
+    const auto blend = [&](__m256i sl, __m256i dl) __attribute__((target("avx2"))) {
+        const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sl, 0xFF), 0xFF);
+        const __m256i keep = _mm256_sub_epi16(full, a);
+        return _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(dl, keep), _mm256_mullo_epi16(sl, a)), 8);
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(sp, 24), zero)) == -1)
+            continue;
+        const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        // Unpacking and packing work within each 128-bit half, so the pixel order holds.
+        const __m256i low = blend(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero));
+        const __m256i high = blend(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(low, high));
+    }
+    return i;
+}
+
+const bool HasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 void alphaRow(Colour* d, const Colour* s, std::size_t count) {
     std::size_t i = 0;
+#if defined(VORN_AVX2)
+    if (HasAvx2) i = alphaRowAvx2(d, s, count);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     for (; i + 4 <= count; i += 4) {
@@ -307,6 +343,23 @@ void runText(ImageData& image, const DrawCommand& c, const char* text) {
     if (drawn) markChanged(image);
 }
 
+// The alpha rows of image, worked out again only when its pixels changed.
+const std::vector<ImageData::AlphaRow>& alphaRows(const ImageData& image) {
+    if (image.alphaRowsVersion == image.version &&
+        image.alphaRows.size() == std::size_t(image.height))
+        return image.alphaRows;
+    image.alphaRows.resize(std::size_t(image.height));
+    for (std::int32_t y = 0; y < image.height; ++y) {
+        const Colour* p = image.row(y);
+        std::int32_t first = 0, last = image.width - 1;
+        while (first <= last && p[first] >> 24 == 0) ++first;
+        while (last >= first && p[last] >> 24 == 0) --last;
+        image.alphaRows[std::size_t(y)] = {first, last};
+    }
+    image.alphaRowsVersion = image.version;
+    return image.alphaRows;
+}
+
 void runPut(ImageData& image, const DrawCommand& c) {
     const ImageData* source = c.source;
     const Int left = toPixel(c.x1);
@@ -329,8 +382,20 @@ void runPut(ImageData& image, const DrawCommand& c) {
         from = copy.data();
         stride = count;
     }
-    for (Int row = y0; row <= y1; ++row, from += stride) {
-        putRow(image.row(std::int32_t(row)) + x0, from, count, c.mode, c.factor);
+    if (c.mode == PutAlpha) {
+        // Only the part of each row between its first and last visible pixel.
+        const auto& rows = alphaRows(*source);
+        for (Int row = y0; row <= y1; ++row, from += stride) {
+            const ImageData::AlphaRow r = rows[std::size_t(row - top)];
+            const Int first = std::max<Int>(r.first, x0 - left);
+            const Int last = std::min<Int>(r.last, x1 - left);
+            if (first > last) continue;
+            alphaRow(image.row(std::int32_t(row)) + left + first, from + (first - (x0 - left)),
+                     std::size_t(last - first + 1));
+        }
+    } else {
+        for (Int row = y0; row <= y1; ++row, from += stride)
+            putRow(image.row(std::int32_t(row)) + x0, from, count, c.mode, c.factor);
     }
     markChanged(image);
 }
@@ -360,6 +425,19 @@ DrawCommand shape(DrawCommand::Kind kind, double x1, double y1, double x2, doubl
 }
 
 } // namespace
+
+bool overwrittenArea(const ImageData& image, const DrawCommand& c, PixelRect& area) {
+    if (c.kind == DrawCommand::Fill) {
+        const Point b = endPoint(c.x1, c.y1, c.x2, c.y2, c.relative);
+        area = {toPixel(c.x1), toPixel(c.y1), b.x, b.y};
+    } else if (c.kind == DrawCommand::Put && c.mode == PutOpaque && c.source != &image) {
+        const Int left = toPixel(c.x1), top = toPixel(c.y1);
+        area = {left, top, left + c.source->width - 1, top + c.source->height - 1};
+    } else {
+        return false;
+    }
+    return clipRect(image, area.x0, area.y0, area.x1, area.y1);
+}
 
 void runDrawCommand(ImageData& image, const DrawCommand& c, const char* text) {
     switch (c.kind) {

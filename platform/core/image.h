@@ -14,6 +14,13 @@ struct ImageData {
     // that the same image and version always mean the same contents, even across a
     // destroy and a create at the same address.
     std::uint64_t version = 0;
+    // Per row, the first and the last column with an alpha above 0 (first > last for none),
+    // as of version alphaRowsVersion: PutAlpha leaves the pixels outside them alone.
+    struct AlphaRow {
+        std::int32_t first, last;
+    };
+    mutable std::vector<AlphaRow> alphaRows;
+    mutable std::uint64_t alphaRowsVersion = 0;
 
     Colour* row(std::int32_t y) { return pixels.data() + std::size_t(y) * std::size_t(width); }
     const Colour* row(std::int32_t y) const {

@@ -25,6 +25,30 @@ Record& record() {
     return r;
 }
 
+// Whether the commands after the first overwrite every pixel of page, so that a clear
+// before them shows nowhere.
+bool coverThePage(const ImageData& page, const std::vector<DrawCommand>& commands) {
+    std::vector<PixelRect> areas;
+    for (std::size_t i = 1; i < commands.size(); ++i) {
+        PixelRect area;
+        if (overwrittenArea(page, commands[i], area)) areas.push_back(area);
+    }
+    std::vector<std::pair<std::int64_t, std::int64_t>> spans;
+    for (std::int64_t y = 0; y < page.height; ++y) {
+        spans.clear();
+        for (const PixelRect& a : areas)
+            if (a.y0 <= y && y <= a.y1) spans.emplace_back(a.x0, a.x1);
+        std::sort(spans.begin(), spans.end());
+        std::int64_t covered = 0; // columns 0 to covered - 1
+        for (const auto& [x0, x1] : spans) {
+            if (x0 > covered) return false;
+            covered = std::max(covered, x1 + 1);
+        }
+        if (covered < page.width) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void recordWorkPageClear() {
@@ -57,7 +81,11 @@ void flushWorkPage() {
     r.open = false;
     if (r.skipping && r.pageHoldsLast && r.commands == r.last && r.text == r.lastText) return;
     ImageData& page = workPageStorage();
-    for (const DrawCommand& command : r.commands) runDrawCommand(page, command, r.text.data());
+    // A frame usually paints every pixel opaquely over its clear; then the clear can go.
+    const bool clearHidden = r.commands.front().kind == DrawCommand::Clear &&
+                             coverThePage(page, r.commands);
+    for (std::size_t i = clearHidden ? 1 : 0; i < r.commands.size(); ++i)
+        runDrawCommand(page, r.commands[i], r.text.data());
     std::swap(r.commands, r.last);
     std::swap(r.text, r.lastText);
     r.pageHoldsLast = true;

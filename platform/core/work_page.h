@@ -42,5 +42,13 @@ void forgetWorkPageRecord();
 // Off: every record runs, as the plain composition does. On by default.
 void setWorkPageSkipping(bool on);
 
+// An inclusive rectangle of pixels.
+struct PixelRect {
+    std::int64_t x0, y0, x1, y1;
+};
+// The part of image that command writes every pixel of without reading it (draw.cpp);
+// false when there is none.
+bool overwrittenArea(const ImageData& image, const DrawCommand& command, PixelRect& area);
+
 // Runs one command on image (draw.cpp); text is the record's text store.
 void runDrawCommand(ImageData& image, const DrawCommand& command, const char* text);

@@ -524,6 +524,31 @@ TEST(PutModes, EveryBytePairMatchesThePlainRule) {
     }
 }
 
+// PutAlpha keeps which part of each row is visible until the picture changes: every change
+// must show in the next put, in any row and at either end of it.
+TEST(PutModes, AlphaPutSeesEveryChangeOfItsSource) {
+    Image source = createImage(6, 4, 0x00000000);
+    setPixel(source, 2, 1, 0xFF0000FF);
+    Image target = createImage(6, 4, 0xFF000000);
+    putImage(target, 0, 0, source, PutAlpha, 255);
+    EXPECT_EQ(target->at(2, 1), 0xFF0000FEu);
+    const struct {
+        std::int32_t x, y;
+    } changes[] = {{0, 0}, {5, 1}, {0, 1}, {3, 3}, {5, 3}};
+    for (const auto& c : changes) {
+        setPixel(source, c.x, c.y, 0xFFFF0000);
+        fillBox(target, 0, 0, 5, 3, 0xFF000000);
+        putImage(target, 0, 0, source, PutAlpha, 255);
+        EXPECT_EQ(target->at(c.x, c.y), 0xFFFE0000u) << c.x << "," << c.y;
+        setPixel(source, c.x, c.y, 0);
+        fillBox(target, 0, 0, 5, 3, 0xFF000000);
+        putImage(target, 0, 0, source, PutAlpha, 255);
+        EXPECT_EQ(target->at(c.x, c.y), 0xFF000000u) << c.x << "," << c.y;
+    }
+    destroyImage(source);
+    destroyImage(target);
+}
+
 TEST(PutClipping, OnEverySide) {
     const struct {
         double x, y;

@@ -173,4 +173,63 @@ TEST_F(WorkPageTest, SkippingOffRunsEveryFrame) {
     EXPECT_EQ(backend.shows, 1) << "equal pixels are still not shown twice";
 }
 
+
+// A clear is left out when later opaque drawing covers the whole page; whatever the frame
+// leaves uncovered, by a pixel at any edge, or covers only by blending, must still show the
+// clear, as drawing at once gives.
+TEST_F(WorkPageTest, ClearShowsWhereverOpaqueDrawingLeavesAGap) {
+    constexpr Colour Paint = 0xFF808000;
+    ImageData& half = *createImage(4, 4, 0x80FFFFFF);
+    const std::vector<std::pair<const char*, std::function<void(Image)>>> frames = {
+        {"all filled", [](Image t) { fillBox(t, 0, 0, 15, 11, Paint); }},
+        {"top-left pixel open", [](Image t) {
+             fillBox(t, 1, 0, 15, 11, Paint);
+             fillBox(t, 0, 1, 0, 11, Paint);
+         }},
+        {"bottom-right pixel open", [](Image t) {
+             fillBox(t, 0, 0, 14, 11, Paint);
+             fillBox(t, 15, 0, 15, 10, Paint);
+         }},
+        {"reversed corners, last row open", [](Image t) { fillBox(t, 15, 10, 0, 0, Paint); }},
+        {"relative, off the page", [](Image t) { fillBox(t, -5, -5, 30, 30, Paint, true); }},
+        {"opaque picture fills the hole", [this](Image t) {
+             fillBox(t, 0, 0, 15, 2, Paint);
+             fillBox(t, 0, 7, 15, 11, Paint);
+             fillBox(t, 0, 3, 1, 6, Paint);
+             fillBox(t, 6, 3, 15, 6, Paint);
+             putImage(t, 2, 3, source, PutOpaque, 255);
+         }},
+        {"opaque picture one column short", [this](Image t) {
+             fillBox(t, 0, 0, 15, 2, Paint);
+             fillBox(t, 0, 7, 15, 11, Paint);
+             fillBox(t, 0, 3, 1, 6, Paint);
+             fillBox(t, 6, 3, 15, 6, Paint);
+             putImage(t, 1.6, 3, source, PutOpaque, 255);
+         }},
+        {"blended picture over the hole", [&](Image t) {
+             fillBox(t, 0, 0, 15, 2, Paint);
+             fillBox(t, 0, 7, 15, 11, Paint);
+             fillBox(t, 0, 3, 1, 6, Paint);
+             fillBox(t, 6, 3, 15, 6, Paint);
+             putImage(t, 2, 3, &half, PutAlpha, 255);
+         }},
+    };
+    for (const auto& [name, draw] : frames) {
+        // The page holds another picture before the frame.
+        clearWorkPage();
+        fillBox(nullptr, 0, 0, 15, 11, 0xFFFFFFFF);
+        presentWorkPage();
+        clearWorkPage();
+        draw(nullptr);
+        presentWorkPage();
+        Image reference = createImage(PageW, PageH, PageClearColour);
+        draw(reference);
+        for (std::int32_t y = 0; y < PageH; ++y)
+            for (std::int32_t x = 0; x < PageW; ++x)
+                ASSERT_EQ(shown(x, y), reference->at(x, y)) << name << " at " << x << "," << y;
+        destroyImage(reference);
+    }
+    destroyImage(&half);
+}
+
 } // namespace
