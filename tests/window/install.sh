@@ -41,8 +41,7 @@ start_display
 start_window_manager
 (cd "$elsewhere" && SDL_AUDIODRIVER=dummy exec "$prefix/vorn") &
 GAME_PID=$!
-WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^VORN$' | head -n1)
-[ -n "$WINDOW" ] || fail "no window"
+find_window || fail "no window"
 poll 30 window_drawn || fail "the window shows no frame"
 
 # The background at (4, 27) and the field at (139, 106), read from beside the program.

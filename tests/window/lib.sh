@@ -110,14 +110,25 @@ copy_game() {
     echo "$folder"
 }
 
+# A search can fail at once when a window goes while it walks the tree (openbox makes and
+# drops windows of its own), so it is asked again until the game's window shows.
+window_found() {
+    WINDOW=$(xdotool search --onlyvisible --name '^VORN$' 2>/dev/null | head -n1)
+    [ -n "$WINDOW" ]
+}
+
+# find_window: WINDOW is the game's window, or fails after a minute.
+find_window() {
+    poll 60 window_found
+}
+
 # start_game FOLDER: runs FOLDER/vorn with FOLDER as its working directory, and waits
 # until its window shows a drawn frame.
 start_game() {
     local folder=$1
     (cd "$folder" && SDL_AUDIODRIVER=dummy exec ./vorn) &
     GAME_PID=$!
-    WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^VORN$' | head -n1)
-    [ -n "$WINDOW" ] || fail "no window"
+    find_window || fail "no window; the game $(game_running && echo "still runs" || echo "has ended")"
     poll 30 window_drawn || fail "the window shows no frame"
 }
 

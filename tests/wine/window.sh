@@ -22,8 +22,7 @@ start_window_manager
 # From another working directory: the skins and "Option" belong beside the program.
 (cd "$elsewhere" && exec wine "$folder/vorn.exe") &
 GAME_PID=$!
-WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^VORN$' | head -n1)
-[ -n "$WINDOW" ] || fail "no window"
+find_window || fail "no window"
 poll 30 window_drawn || fail "the window shows no frame"
 
 eval "$(window_geometry)"
