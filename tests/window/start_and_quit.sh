@@ -2,7 +2,7 @@
 # The real program under Xvfb: its window centred at 648 x 511, the title bar drawn,
 # Escape ending it with status 0.
 . "$(dirname "$0")/lib.sh"
-folder=$1
+folder=$(copy_game "$1")
 
 start_display
 start_game "$folder"
