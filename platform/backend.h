@@ -16,8 +16,11 @@ public:
     // centred on the desktop, with the normal arrow pointer. True when it is open.
     virtual bool openWindow(std::int32_t width, std::int32_t height) = 0;
     // Shows width x height pixels (rows top first) in the window, without waiting for
-    // vertical sync.
+    // vertical sync, and keeps them: the window's picture is the only copy of the visible
+    // page while drawing goes to the other page.
     virtual void show(const Colour* pixels, std::int32_t width, std::int32_t height) = 0;
+    // The picture last shown, width x height as shown; null when there is none.
+    virtual const Colour* shownPicture() const = 0;
     // Hands every pending raw input to rules, without waiting. Returns true when the
     // window's picture was lost (exposed, shown, restored) and must be shown again.
     virtual bool pumpInput(InputRules& rules) = 0;

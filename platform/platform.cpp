@@ -21,9 +21,10 @@ struct Window {
     // The backend has lost the picture it showed, so the next present must show it again
     // even when the page did not change.
     bool mustShow = true;
-    // The versions of the two pages when the work page was last copied, and of the visible
-    // page when it was last shown: equal versions mean equal pixels.
-    std::uint64_t copiedWork = 0, copiedVisible = 0, shownVisible = 0;
+    // Whether the window shows a picture yet, and the version of the work page it showed:
+    // equal versions mean equal pixels.
+    bool shown = false;
+    std::uint64_t shownVersion = 0;
 };
 
 Window& window() {
@@ -34,6 +35,12 @@ Window& window() {
 void pump() {
     Window& w = window();
     if (w.backend && w.open && w.backend->pumpInput(w.rules)) w.mustShow = true;
+}
+
+// A page drawn again to the same pixels needs no showing.
+bool showsAlready(const Window& w, const ImageData& page) {
+    const Colour* shown = w.backend->shownPicture();
+    return shown && std::memcmp(shown, page.pixels.data(), page.pixels.size() * sizeof(Colour)) == 0;
 }
 
 // Largest picture file we read: far above any picture of ours, far below harm.
@@ -48,6 +55,7 @@ void installBackend(Backend* backend) {
     w.queue.clear();
     w.rules.reset();
     w.mustShow = true;
+    w.shown = false;
 }
 
 Backend* installedBackend() { return window().backend; }
@@ -58,30 +66,31 @@ void openScreen(std::int32_t width, std::int32_t height) {
     w.queue.clear();
     w.rules.reset();
     w.mustShow = true;
+    w.shown = false;
     w.open = w.backend && w.backend->openWindow(width, height);
+}
+
+void setWorkPage(std::int32_t page) {
+    Window& w = window();
+    selectWorkPage(page, w.backend && w.open && w.shown ? w.backend->shownPicture() : nullptr);
 }
 
 void presentWorkPage() {
     Window& w = window();
     flushWorkPage();
-    ImageData& work = workPageStorage();
-    ImageData& visible = visiblePage();
+    const ImageData& work = workPageStorage();
     pump();
-    if (&work != &visible && (work.version != w.copiedWork || visible.version != w.copiedVisible)) {
-        if (work.pixels != visible.pixels) {
-            copyPixels(visible.pixels.data(), work.pixels.data(), work.pixels.size());
-            markChanged(visible);
-        }
-        w.copiedWork = work.version;
-        w.copiedVisible = visible.version;
+    const bool showing = w.backend && w.open;
+    copyWorkPageToVisible(showing);
+    if (!showing) return;
+    if (w.shown && !w.mustShow && (work.version == w.shownVersion || showsAlready(w, work))) {
+        w.shownVersion = work.version;
+        return;
     }
-    // The window already shows this picture.
-    if (visible.version == w.shownVisible && !w.mustShow) return;
-    if (w.backend && w.open) {
-        w.backend->show(visible.pixels.data(), visible.width, visible.height);
-        w.shownVisible = visible.version;
-        w.mustShow = false;
-    }
+    w.backend->show(work.pixels.data(), work.width, work.height);
+    w.shown = true;
+    w.shownVersion = work.version;
+    w.mustShow = false;
 }
 
 bool pollEvent(InputEvent& record) {

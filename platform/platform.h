@@ -14,6 +14,8 @@
 
 // The window. openScreen opens it centred with both pages 0xFF000000.
 void openScreen(std::int32_t width, std::int32_t height);
+// 0 or 1 (anything else is ignored): where drawing without a target goes.
+void setWorkPage(std::int32_t page);
 // Copies the work page to the visible page and shows it.
 void presentWorkPage();
 

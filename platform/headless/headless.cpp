@@ -84,6 +84,11 @@ void HeadlessBackend::show(const Colour* pixels, std::int32_t w, std::int32_t h)
     if (onShow) onShow(*this);
 }
 
+const Colour* HeadlessBackend::shownPicture() const {
+    return shown.size() == std::size_t(width) * std::size_t(height) && !shown.empty() ? shown.data()
+                                                                                     : nullptr;
+}
+
 bool HeadlessBackend::pumpInput(InputRules& rules) {
     if (onPump) onPump(*this, pumps);
     ++pumps;

@@ -60,6 +60,7 @@ public:
 
     bool openWindow(std::int32_t width, std::int32_t height) override;
     void show(const Colour* pixels, std::int32_t width, std::int32_t height) override;
+    const Colour* shownPicture() const override;
     bool pumpInput(InputRules& rules) override;
     void sleepMs(std::int32_t ms) override;
     void waitForInput(std::int32_t timeoutMs) override;

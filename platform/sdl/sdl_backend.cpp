@@ -38,22 +38,41 @@ SDL_Rect desktopBounds() {
     return bounds;
 }
 
-void copyRows(const Colour* pixels, std::int32_t width, std::int32_t height, SDL_Surface* s) {
-    std::int32_t cols = std::min(width, s->w);
-    std::int32_t rows = std::min(height, s->h);
-    if (cols <= 0 || rows <= 0) return;
-    Uint32 format = s->format->format;
-    int sourcePitch = width * int(sizeof(Colour));
-    // Both keep a pixel as 0xAARRGGBB in one 32-bit word (RGB888 ignores the top byte).
-    if (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) {
-        const Colour* from = pixels;
-        auto* to = static_cast<std::uint8_t*>(s->pixels);
-        for (std::int32_t y = 0; y < rows; ++y, from += width, to += s->pitch)
-            std::memcpy(to, from, std::size_t(cols) * sizeof(Colour));
-    } else {
-        SDL_ConvertPixels(cols, rows, SDL_PIXELFORMAT_ARGB8888, pixels, sourcePitch, format,
-                          s->pixels, s->pitch);
+// Both keep a pixel as 0xAARRGGBB in one 32-bit word (RGB888 ignores the top byte), so the
+// surface holds our words as they are and can give them back.
+bool holdsOurWords(const SDL_Surface* s) {
+    const Uint32 format = s->format->format;
+    return (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) &&
+           s->pitch == s->w * int(sizeof(Colour));
+}
+
+// The rows first to last (inclusive) of the picture that the surface shows.
+struct RowBand {
+    std::int32_t first = 0, last = -1;
+};
+
+// Copies the picture into the surface: every row when whole, else only the rows that differ
+// from what the surface holds. Returns the rows copied.
+RowBand copyRows(const Colour* pixels, std::int32_t width, std::int32_t height, SDL_Surface* s,
+                 bool whole) {
+    const std::int32_t cols = std::min(width, s->w);
+    const std::int32_t rows = std::min(height, s->h);
+    RowBand band;
+    if (cols <= 0 || rows <= 0) return band;
+    if (!holdsOurWords(s)) {
+        SDL_ConvertPixels(cols, rows, SDL_PIXELFORMAT_ARGB8888, pixels,
+                          width * int(sizeof(Colour)), s->format->format, s->pixels, s->pitch);
+        return {0, rows - 1};
     }
+    const std::size_t bytes = std::size_t(cols) * sizeof(Colour);
+    auto* to = static_cast<Colour*>(s->pixels);
+    for (std::int32_t y = 0; y < rows; ++y, pixels += width, to += s->w) {
+        if (!whole && std::memcmp(to, pixels, bytes) == 0) continue;
+        copyPixels(to, pixels, std::size_t(cols));
+        if (band.first > band.last) band.first = y;
+        band.last = y;
+    }
+    return band;
 }
 
 // A drop into an empty column; a pause longer than a frame ever takes comes before one.
@@ -164,6 +183,8 @@ bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
 #endif
     width_ = width;
     height_ = height;
+    shownSurface_ = nullptr;
+    pictureLost_ = true;
     moves_.clear();
     buttonsHeld_ = 0;
     wheel_ = 0;
@@ -175,16 +196,30 @@ bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
     return true;
 }
 
+// Only the rows that changed go to the X server; a lost picture or a new surface gets all.
 void SdlBackend::show(const Colour* pixels, std::int32_t width, std::int32_t height) {
     if (!window_ || !pixels) return;
     // SDL hands back the same surface until a resize invalidates it, then a new one.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    copyRows(pixels, width, height, surface);
+    const RowBand band = copyRows(pixels, width, height, surface,
+                                  pictureLost_ || surface != shownSurface_);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(window_);
+    shownSurface_ = surface;
+    pictureLost_ = false;
+    if (band.first <= band.last) {
+        const SDL_Rect rows{0, band.first, surface->w, band.last - band.first + 1};
+        SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
+    }
     if (timing_.on) notePresent();
+}
+
+const Colour* SdlBackend::shownPicture() const {
+    const SDL_Surface* s = shownSurface_;
+    if (!s || SDL_MUSTLOCK(s) || !holdsOurWords(s) || s->w != width_ || s->h != height_)
+        return nullptr;
+    return static_cast<const Colour*>(s->pixels);
 }
 
 // The frames after a pause are timed from the input that ended it.

@@ -36,6 +36,7 @@ class SdlBackend final : public Backend {
   public:
     bool openWindow(std::int32_t width, std::int32_t height) override;
     void show(const Colour* pixels, std::int32_t width, std::int32_t height) override;
+    const Colour* shownPicture() const override;
     bool pumpInput(InputRules& rules) override;
     void sleepMs(std::int32_t ms) override;
     void waitForInput(std::int32_t timeoutMs) override;
@@ -77,6 +78,10 @@ class SdlBackend final : public Backend {
 #endif
     SDL_Cursor* cursor_ = nullptr;
     std::int32_t width_ = 0, height_ = 0;
+    // The surface last shown, which holds the picture; null once a resize may free it.
+    SDL_Surface* shownSurface_ = nullptr;
+    // The window lost its picture: the next show sends every row.
+    bool pictureLost_ = true;
     MoveRequests moves_;
     const ImageData* icon_ = nullptr;
 

@@ -153,10 +153,15 @@ bool SdlBackend::handleWindowEvent(const SDL_WindowEvent& event, InputRules& rul
     case SDL_WINDOWEVENT_MOVED:
         moves_.reported(event.data1, event.data2);
         return false;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        // The next SDL_GetWindowSurface frees this surface.
+        shownSurface_ = nullptr;
+        pictureLost_ = true;
+        return true;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        pictureLost_ = true;
         return true;
     default:
         return false;

@@ -13,6 +13,9 @@ class Win32Backend final : public Backend {
   public:
     bool openWindow(std::int32_t width, std::int32_t height) override;
     void show(const Colour* pixels, std::int32_t width, std::int32_t height) override;
+    const Colour* shownPicture() const override {
+        return picture_.empty() ? nullptr : picture_.data();
+    }
     bool pumpInput(InputRules& rules) override;
     void sleepMs(std::int32_t ms) override;
     void waitForInput(std::int32_t timeoutMs) override;

@@ -28,12 +28,6 @@ struct Trace {
 
 class IdleTest : public ScriptedPlayTest {
 protected:
-    // The reference movement and the entering one: from here on, movements are moves.
-    static void primeMoves(HeadlessBackend& b) {
-        b.movePointer(1, 300);
-        b.movePointer(2, 300);
-    }
-
     void SetUp() override {
         AppTest::SetUp();
         writeSkinsAndPictures();
@@ -81,7 +75,7 @@ protected:
             scripted::feedStep(b, step);
             for (int i = step.kind == Step::Pause ? 3 : 1; i > 0; --i) {
                 runFrame(*app);
-                trace.frames.push_back(fingerprint(visiblePage().pixels));
+                trace.frames.push_back(fingerprint(b.shown));
             }
         }
         finish(b, trace);

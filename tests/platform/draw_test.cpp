@@ -715,7 +715,7 @@ TEST(FontGlyphs, ButtonGlyphsAreCentredOnColumnTwo) {
 
 TEST(DrawTarget, NoneDrawsOnTheWorkPage) {
     openPages(16, 12);
-    setWorkPage(1);
+    selectWorkPage(1, nullptr);
     const std::uint32_t visibleVersion = visiblePage().version;
     ImageData source = makeImage(2, 2, 0xFF00FF00);
     const std::vector<std::function<void()>> ops = {
@@ -736,7 +736,7 @@ TEST(DrawTarget, NoneDrawsOnTheWorkPage) {
     }
     EXPECT_EQ(visiblePage().version, visibleVersion);
     for (Colour p : visiblePage().pixels) ASSERT_EQ(p, 0xFF000000);
-    setWorkPage(0);
+    selectWorkPage(0, nullptr);
 }
 
 TEST(DrawTarget, EveryDrawingBumpsTheVersion) {
