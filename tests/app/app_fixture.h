@@ -12,6 +12,21 @@
 #include <memory>
 #include <string>
 
+// Raw input for any headless backend, taken by the next frame.
+
+// The first movement only sets the reference and the next comes as MouseEnter; after
+// these two, every movement is a MouseMove.
+inline void primeMoves(HeadlessBackend& backend) {
+    backend.movePointer(1, 300);
+    backend.movePointer(2, 300);
+}
+
+// A key down and up again before any frame takes them.
+inline void tapKey(HeadlessBackend& backend, std::int32_t scancode) {
+    backend.keyDown(scancode);
+    backend.keyUp(scancode);
+}
+
 // A game on the headless backend, in a folder of its own that is both its working
 // directory and its executable folder.
 class AppTest : public ::testing::Test {
@@ -22,8 +37,13 @@ protected:
 
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::path(VORN_TEST_TMP) / "app" /
-              (std::string(info->test_suite_name()) + "." + info->name());
+        enterFolder(std::string(info->test_suite_name()) + "." + info->name());
+    }
+
+    // Makes dir a fresh folder of that name below the tests' own, the working directory and
+    // the executable folder, and installs the backend; TearDown undoes it.
+    void enterFolder(const std::string& name) {
+        dir = std::filesystem::path(VORN_TEST_TMP) / "app" / name;
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         previousDir_ = std::filesystem::current_path();
@@ -50,17 +70,21 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
 
+    // The three result pictures, at the sizes of their slots.
+    void writeResultPictures(Colour win, Colour lost, Colour draw) {
+        writePicture("res/message/win.bmp", 321, 35, win);
+        writePicture("res/message/lost.bmp", 251, 40, lost);
+        writePicture("res/message/draw.bmp", 229, 40, draw);
+    }
+
     void start() { app = std::make_unique<GameApp>(); }
 
     void frames(int n) {
         for (int i = 0; i < n; ++i) runFrame(*app);
     }
 
-    // The first movement only sets the reference and the next comes as MouseEnter;
-    // after this, every movement is a MouseMove.
     void primePointer() {
-        backend.movePointer(1, 300);
-        backend.movePointer(2, 300);
+        primeMoves(backend);
         frames(1);
     }
 
@@ -74,6 +98,25 @@ protected:
         pointTo(x, y);
         backend.click();
         frames(2);
+    }
+
+    // A press and its release a second after the last input, so that they never pair up
+    // into a double click.
+    void pressAt(std::int32_t x, std::int32_t y, std::int32_t button = ButtonLeft) {
+        backend.clockMs += 1000;
+        pointTo(x, y);
+        backend.press(button);
+        frames(1);
+        backend.release(button);
+        frames(1);
+    }
+
+    // A key held down for one frame, then let go for one.
+    void pressKey(std::int32_t scancode) {
+        backend.keyDown(scancode);
+        frames(1);
+        backend.keyUp(scancode);
+        frames(1);
     }
 
     Colour shown(std::int32_t x, std::int32_t y) const { return backend.shownPixel(x, y); }

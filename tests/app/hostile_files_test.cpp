@@ -217,16 +217,6 @@ protected:
         }
     }
 
-    // A press and release on the spot, far from the last press in time.
-    void pressAt(std::int32_t x, std::int32_t y) {
-        backend.clockMs += 1000;
-        pointTo(x, y);
-        backend.press();
-        frames(1);
-        backend.release();
-        frames(1);
-    }
-
     std::string optionFile() const {
         std::ifstream in(dir / "Option", std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

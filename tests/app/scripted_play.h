@@ -96,8 +96,7 @@ inline void feedStep(HeadlessBackend& backend, const Step& step) {
         backend.release(step.a);
         break;
     case Step::Key:
-        backend.keyDown(step.a);
-        backend.keyUp(step.a);
+        tapKey(backend, step.a);
         break;
     case Step::Pause:
         break;
@@ -134,9 +133,7 @@ protected:
         writePicture("res/arrow/strr.bmp", 50, 46, 0xC000F0F0);
         writePicture("res/arrow/strl1.bmp", 53, 49, 0xFFFFFFFF);
         writePicture("res/arrow/strr1.bmp", 53, 49, 0xFFF0F0F0);
-        writePicture("res/message/win.bmp", 321, 35, 0xFF00FF00);
-        writePicture("res/message/lost.bmp", 251, 40, 0xFFFF0000);
-        writePicture("res/message/draw.bmp", 229, 40, 0xFF0000FF);
+        writeResultPictures(0xFF00FF00, 0xFFFF0000, 0xFF0000FF);
     }
 
     // Every run starts from the same files: no settings from an earlier run.

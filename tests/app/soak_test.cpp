@@ -99,17 +99,8 @@ protected:
 
     // A folder of its own for each seed, so that scripts/soak can run several at once.
     void SetUp() override {
-        dir = std::filesystem::path(VORN_TEST_TMP) / "app" /
-              ("SoakTest-" + std::to_string(envNumber("VORN_SOAK_SEED", 20240601)));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        previousDir = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
-        overrideExecutableFolder(dir.string());
-        installBackend(&backend);
-        writePicture("res/message/win.bmp", 321, 35, 0xFF00FF00);
-        writePicture("res/message/lost.bmp", 251, 40, 0xFF0000FF);
-        writePicture("res/message/draw.bmp", 229, 40, 0xFFFF0000);
+        enterFolder("SoakTest-" + std::to_string(envNumber("VORN_SOAK_SEED", 20240601)));
+        writeResultPictures(0xFF00FF00, 0xFF0000FF, 0xFFFF0000);
         writePicture("res/bg/a.bmp", 640, 480, 0xFF202020);
         writePicture("res/bg/b.bmp", 640, 480, 0xFF303030);
         writePicture("res/field/a.bmp", 369, 318, 0xFF404040);
@@ -117,14 +108,6 @@ protected:
         start();
         primePointer();
     }
-
-    void TearDown() override {
-        app.reset();
-        installBackend(nullptr);
-        std::filesystem::current_path(previousDir);
-    }
-
-    std::filesystem::path previousDir;
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); }
 
@@ -145,23 +128,17 @@ protected:
         return c;
     }
 
-    // A press and its release a second after the last input, so they never pair up.
-    void pressAt(std::int32_t x, std::int32_t y) {
-        backend.clockMs += 1000;
-        pointTo(x, y);
+    // A press of any button, far from the last input in time.
+    void pressAnyButtonAt(std::int32_t x, std::int32_t y) {
         constexpr std::int32_t Buttons[3] = {ButtonLeft, ButtonRight, ButtonMiddle};
-        const std::int32_t button = Buttons[pick(3)];
-        backend.press(button);
-        frames(1);
-        backend.release(button);
-        frames(1);
+        pressAt(x, y, Buttons[pick(3)]);
     }
 
     // One click of the human into column; checks what the rules make of it.
     void humanMove(int column) {
         ASSERT_EQ(liveBoard(), model);
         const int row = freeRow(model, column);
-        pressAt(150 + 52 * column, 60 + pick(400));
+        pressAnyButtonAt(150 + 52 * column, 60 + pick(400));
         if (row < 0) {  // refused: nothing changes, nothing sounds
             ASSERT_EQ(liveBoard(), model);
             ASSERT_EQ(turn, 1);
@@ -211,11 +188,7 @@ protected:
     }
 
     void newGame() {
-        const std::int32_t key = 2 + pick(50);  // never Escape
-        backend.keyDown(key);
-        frames(1);
-        backend.keyUp(key);
-        frames(1);
+        pressKey(2 + pick(50));  // never Escape
         ASSERT_EQ(app->gameResult, 0);
         ASSERT_EQ(turn, 1);
         model = Model{};
@@ -225,13 +198,13 @@ protected:
     // Opens the settings screen, clicks a few arrows, closes it again.
     void visitSettings() {
         const std::int32_t arrows[4][2] = {{170, 270}, {480, 270}, {275, 470}, {370, 470}};
-        pressAt(595, 490);
+        pressAnyButtonAt(595, 490);
         ASSERT_EQ(app->settingsShown, 1);
         for (int i = 0, n = 1 + pick(4); i < n; ++i) {
             const auto& a = arrows[pick(4)];
-            pressAt(a[0], a[1]);
+            pressAnyButtonAt(a[0], a[1]);
         }
-        pressAt(595, 490);
+        pressAnyButtonAt(595, 490);
         ASSERT_EQ(app->settingsShown, 0);
         ASSERT_EQ(liveBoard(), model);
     }

@@ -31,9 +31,7 @@ class TurnTest : public AppTest {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        writePicture("res/message/win.bmp", 321, 35, 0xFF00FF00);
-        writePicture("res/message/lost.bmp", 251, 40, 0xFF0000FF);
-        writePicture("res/message/draw.bmp", 229, 40, 0xFFFF0000);
+        writeResultPictures(0xFF00FF00, 0xFF0000FF, 0xFFFF0000);
         start();
         primePointer();
     }
@@ -57,16 +55,6 @@ protected:
         for (std::int32_t y = 0; y < page.height; ++y)
             if ((page.at(x, y) & 0x00FFFFFF) == 0x0000FE00) return y;
         return -1;
-    }
-
-    // A press a second after the last input, so it never pairs into a double click.
-    void pressAt(std::int32_t x, std::int32_t y, std::int32_t button = 1) {
-        backend.clockMs += 1000;
-        pointTo(x, y);
-        backend.press(button);
-        frames(1);
-        backend.release(button);
-        frames(1);
     }
 };
 
@@ -249,8 +237,7 @@ TEST_F(TurnTest, AfterAGameAPressDoesNothingAndAKeyStartsTheNext) {
     pressAt(400, 200);
     EXPECT_EQ(Board, ended);
     markHumanPiece();
-    backend.keyDown(30);
-    backend.keyUp(30);
+    tapKey(backend, 30);
     frames(2);
     EXPECT_EQ(app->gameResult, 0);
     EXPECT_EQ(turn, 1);
