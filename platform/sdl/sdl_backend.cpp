@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include <sys/stat.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -90,6 +93,14 @@ std::uint64_t nowNs() {
     std::exit(1);
 }
 
+// The session bus of a systemd user session, found without DBUS_SESSION_BUS_ADDRESS.
+bool sessionBusSocketExists() {
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) return false;
+    struct stat info;
+    return stat((std::string(runtime) + "/bus").c_str(), &info) == 0;
+}
+
 // What the game does not use costs no memory. Pictures and file buffers of 64 KiB and
 // more get mappings of their own, so a freed one goes back to the system at once instead
 // of raising glibc's threshold and staying in the heap. The game reads keys, never composed
@@ -100,6 +111,10 @@ void trimForGame() {
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
     SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
+    // Where no session bus runs, libdbus would start one for SDL (which needs none of it
+    // here), costing a process at start and leaving a bus daemon behind.
+    if (!SDL_getenv("DBUS_SESSION_BUS_ADDRESS") && !sessionBusSocketExists())
+        SDL_setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
 // SDL falls back to a driver without a screen when there is no display; only a user who
