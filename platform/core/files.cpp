@@ -1,4 +1,29 @@
+// The file services' rules: what a listing keeps and in which order, where the program's
+// folder is, how values are stored. The OS layer only answers what the system alone knows.
+
 #include "platform/core/files.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+
+namespace {
+
+struct Listing {
+    std::vector<std::string> names;
+    std::size_t next = 0;
+};
+
+Listing& listing() {
+    static Listing l;
+    return l;
+}
+
+std::string& folderOverride() {
+    static std::string folder;
+    return folder;
+}
+
+} // namespace
 
 bool isPlainFile(const EntryAttributes& entry) {
     return !entry.directory && !entry.readOnly && !entry.hidden && !entry.system;
@@ -53,4 +78,86 @@ std::int32_t decodeInt32LE(const std::uint8_t* bytes, std::size_t available) {
 void encodeInt32LE(std::int32_t value, std::uint8_t out[4]) {
     const auto bits = static_cast<std::uint32_t>(value);
     for (int i = 0; i < 4; ++i) out[i] = std::uint8_t(bits >> (8 * i));
+}
+
+std::vector<std::string> plainFilesMatching(const std::string& pattern,
+                                            const EntrySource& entriesOf) {
+    std::string folder, wildcard;
+    splitPattern(pattern, folder, wildcard);
+    std::vector<std::string> names;
+    entriesOf(folder.empty() ? "." : folder,
+              [&](const char* name, const EntryAttributes& attributes) {
+                  if (isPlainFile(attributes) && matchesWildcard(wildcard.c_str(), name))
+                      names.emplace_back(name);
+              });
+    // Systems list in orders of their own (by creation, case-folded, arbitrary); byte order
+    // is the same on every disk and every system.
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string folderOfPath(const PathSource& pathInto, const char* separators) {
+    std::vector<char> buffer(4096);
+    for (;;) {
+        const std::size_t length = pathInto(buffer.data(), buffer.size());
+        if (length == 0) return ".";
+        if (length < buffer.size()) {
+            const std::string path(buffer.data(), length);
+            const std::size_t cut = path.find_last_of(separators);
+            return cut == std::string::npos ? "." : path.substr(0, cut);
+        }
+        if (buffer.size() >= (1u << 20)) return ".";
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::string executableFolder() {
+    if (!folderOverride().empty()) return folderOverride();
+    return folderOfPath(programPath, FolderSeparators);
+}
+
+void overrideExecutableFolder(const std::string& folder) {
+    folderOverride() = folder;
+}
+
+std::string listFiles(const char* pattern) {
+    Listing& l = listing();
+    l.names = pattern ? plainFilesMatching(pattern, forEachEntry) : std::vector<std::string>{};
+    l.next = 0;
+    return nextFile();
+}
+
+std::string nextFile() {
+    Listing& l = listing();
+    if (l.next >= l.names.size()) return "";
+    return l.names[l.next++];
+}
+
+std::int32_t readInt32(FileHandle file) {
+    std::uint8_t bytes[4] = {};
+    return decodeInt32LE(bytes, file ? readBytes(file, bytes, 4) : 0);
+}
+
+void writeInt32(FileHandle file, std::int32_t value) {
+    if (!file) return;
+    std::uint8_t bytes[4];
+    encodeInt32LE(value, bytes);
+    writeBytes(file, bytes, 4);
+}
+
+std::string readFileBytes(const char* path, std::size_t maxBytes) {
+    if (!path || !*path || maxBytes == 0) return "";
+    File* file = openForReading(path);
+    if (!file) return "";
+    std::string bytes;
+    bytes.reserve(std::min(sizeOf(file), maxBytes));
+    char chunk[65536];
+    while (bytes.size() < maxBytes) {
+        const std::size_t want = std::min(sizeof chunk, maxBytes - bytes.size());
+        const std::size_t got = readBytes(file, chunk, want);
+        bytes.append(chunk, got);
+        if (got < want) break;
+    }
+    closeFile(file);
+    return bytes;
 }

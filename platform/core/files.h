@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
-// The portable rules of the file services; the OS layer does the rest.
+// The portable rules of the file services, and the little each OS layer does for them.
 
 // What the OS says of one folder entry.
 struct EntryAttributes {
@@ -27,3 +29,42 @@ void splitPattern(const std::string& pattern, std::string& folder, std::string& 
 // Little-endian signed 32-bit values; bytes beyond available read as 0.
 std::int32_t decodeInt32LE(const std::uint8_t* bytes, std::size_t available);
 void encodeInt32LE(std::int32_t value, std::uint8_t out[4]);
+
+// Called once for each entry of a folder, with its bare name.
+using EntryVisitor = std::function<void(const char* name, const EntryAttributes& attributes)>;
+// Visits the entries of folder; none when it cannot be listed.
+using EntrySource = std::function<void(const std::string& folder, const EntryVisitor& each)>;
+
+// The plain files of pattern's folder ("." when it names none) that its wildcard matches,
+// as bare names in byte order.
+std::vector<std::string> plainFilesMatching(const std::string& pattern,
+                                            const EntrySource& entriesOf);
+
+// Writes a path into buffer and returns its length, 0 when there is none; a length of size
+// or more means the path did not fit.
+using PathSource = std::function<std::size_t(char* buffer, std::size_t size)>;
+
+// The folder of the path that pathInto gives, cut at the last of separators: "." when there
+// is no path or no separator, "" for the root, so that appending "/name" still gives "/name".
+std::string folderOfPath(const PathSource& pathInto, const char* separators);
+
+// What each OS layer supplies.
+
+struct File;
+
+// The entries of folder (never ""), in the system's own order.
+void forEachEntry(const std::string& folder, const EntryVisitor& each);
+// The program's own path, as a PathSource.
+std::size_t programPath(char* buffer, std::size_t size);
+// The characters that end a folder's name in that path.
+extern const char FolderSeparators[];
+
+// Opens path for reading when it is a file on a disk; nullptr for anything else. Closed by
+// closeFile.
+File* openForReading(const char* path);
+// The size of the file, 0 when unknown.
+std::size_t sizeOf(File* file);
+// Reads up to size bytes; fewer only at the end of the file or on an error.
+std::size_t readBytes(File* file, void* buffer, std::size_t size);
+// Writes all the bytes; a file that cannot be written loses them.
+void writeBytes(File* file, const void* buffer, std::size_t size);

@@ -10,11 +10,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 struct File {
     int fd = -1; // -1: nothing to read or write, as for a folder or a pipe of that name
 };
+
+const char FolderSeparators[] = "/";
 
 namespace {
 
@@ -23,22 +24,6 @@ std::string forwardSlashes(std::string path) {
     return path;
 }
 
-struct Listing {
-    std::vector<std::string> names;
-    std::size_t next = 0;
-};
-
-Listing& listing() {
-    static Listing l;
-    return l;
-}
-
-std::string& folderOverride() {
-    static std::string folder;
-    return folder;
-}
-
-// Entries that cannot be stat'ed (dangling links, link loops) are not files we can read.
 bool statAttributes(const std::string& path, const char* name, EntryAttributes& entry) {
     struct stat info;
     if (stat(path.c_str(), &info) != 0) return false;
@@ -47,55 +32,6 @@ bool statAttributes(const std::string& path, const char* name, EntryAttributes& 
     entry.readOnly = (info.st_mode & S_IWUSR) == 0;
     entry.system = !entry.directory && !S_ISREG(info.st_mode);
     return true;
-}
-
-std::vector<std::string> plainFilesIn(const std::string& folder, const std::string& wildcard) {
-    std::vector<std::string> names;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return names;
-    const std::string prefix = folder.back() == '/' ? folder : folder + "/";
-    while (const dirent* entry = readdir(dir)) {
-        const char* name = entry->d_name;
-        if (name[0] == '.' || !matchesWildcard(wildcard.c_str(), name)) continue;
-        EntryAttributes attributes;
-        if (statAttributes(prefix + name, name, attributes) && isPlainFile(attributes))
-            names.emplace_back(name);
-    }
-    closedir(dir);
-    // Directory order is arbitrary here; by name is what Windows gives on its own disks.
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::size_t readFully(int fd, void* buffer, std::size_t size) {
-    auto* out = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t got = read(fd, out + done, size - done);
-        if (got > 0) {
-            done += std::size_t(got);
-        } else if (got < 0 && errno == EINTR) {
-            continue;
-        } else {
-            break; // end of file or an error: what is missing reads as 0
-        }
-    }
-    return done;
-}
-
-void writeFully(int fd, const void* buffer, std::size_t size) {
-    const auto* in = static_cast<const char*>(buffer);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t put = write(fd, in + done, size - done);
-        if (put > 0) {
-            done += std::size_t(put);
-        } else if (put < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return; // a file that cannot be written loses the write
-        }
-    }
 }
 
 // Non-blocking, so that a pipe or device of that name cannot stall the open; only regular
@@ -113,43 +49,24 @@ int openRegular(const std::string& path, int flags) {
 
 } // namespace
 
-std::string executableFolder() {
-    if (!folderOverride().empty()) return folderOverride();
-    std::vector<char> buffer(4096);
-    for (;;) {
-        const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size());
-        if (length < 0) return ".";
-        if (std::size_t(length) < buffer.size()) {
-            const std::string path(buffer.data(), std::size_t(length));
-            const std::size_t cut = path.rfind('/');
-            // The root folder is "" so that appending "/name" still gives "/name".
-            return cut == std::string::npos ? "." : path.substr(0, cut);
-        }
-        if (buffer.size() >= (1u << 20)) return ".";
-        buffer.resize(buffer.size() * 2);
+void forEachEntry(const std::string& folder, const EntryVisitor& each) {
+    const std::string path = forwardSlashes(folder);
+    DIR* dir = opendir(path.c_str());
+    if (!dir) return;
+    const std::string prefix = path.back() == '/' ? path : path + "/";
+    while (const dirent* entry = readdir(dir)) {
+        // Entries that cannot be stat'ed (dangling links, link loops) are not files we can
+        // read, so they are not shown at all.
+        EntryAttributes attributes;
+        if (statAttributes(prefix + entry->d_name, entry->d_name, attributes))
+            each(entry->d_name, attributes);
     }
+    closedir(dir);
 }
 
-void overrideExecutableFolder(const std::string& folder) {
-    folderOverride() = folder;
-}
-
-std::string listFiles(const char* pattern) {
-    Listing& l = listing();
-    l.names.clear();
-    l.next = 0;
-    if (!pattern) return "";
-    std::string folder, wildcard;
-    splitPattern(pattern, folder, wildcard);
-    folder = forwardSlashes(folder);
-    l.names = plainFilesIn(folder.empty() ? "." : folder, wildcard);
-    return nextFile();
-}
-
-std::string nextFile() {
-    Listing& l = listing();
-    if (l.next >= l.names.size()) return "";
-    return l.names[l.next++];
+std::size_t programPath(char* buffer, std::size_t size) {
+    const ssize_t length = readlink("/proc/self/exe", buffer, size);
+    return length < 0 ? 0 : std::size_t(length);
 }
 
 FileHandle openFile(const char* path) {
@@ -167,17 +84,12 @@ FileHandle openFile(const char* path) {
     return file;
 }
 
-std::int32_t readInt32(FileHandle file) {
-    std::uint8_t bytes[4] = {};
-    const std::size_t got = file && file->fd >= 0 ? readFully(file->fd, bytes, 4) : 0;
-    return decodeInt32LE(bytes, got);
-}
-
-void writeInt32(FileHandle file, std::int32_t value) {
-    if (!file || file->fd < 0) return;
-    std::uint8_t bytes[4];
-    encodeInt32LE(value, bytes);
-    writeFully(file->fd, bytes, 4);
+File* openForReading(const char* path) {
+    const int fd = openRegular(forwardSlashes(path), O_RDONLY);
+    if (fd < 0) return nullptr;
+    File* file = new File;
+    file->fd = fd;
+    return file;
 }
 
 void closeFile(FileHandle file) {
@@ -186,21 +98,41 @@ void closeFile(FileHandle file) {
     delete file;
 }
 
-std::string readFileBytes(const char* path, std::size_t maxBytes) {
-    if (!path || !*path || maxBytes == 0) return "";
-    const int fd = openRegular(forwardSlashes(path), O_RDONLY);
-    if (fd < 0) return "";
-    std::string bytes;
+std::size_t sizeOf(File* file) {
     struct stat info;
-    if (fstat(fd, &info) == 0 && info.st_size > 0)
-        bytes.reserve(std::min<std::size_t>(std::size_t(info.st_size), maxBytes));
-    char chunk[65536];
-    while (bytes.size() < maxBytes) {
-        const std::size_t want = std::min(sizeof chunk, maxBytes - bytes.size());
-        const std::size_t got = readFully(fd, chunk, want);
-        bytes.append(chunk, got);
-        if (got < want) break;
+    if (file->fd < 0 || fstat(file->fd, &info) != 0 || info.st_size < 0) return 0;
+    return std::size_t(info.st_size);
+}
+
+std::size_t readBytes(File* file, void* buffer, std::size_t size) {
+    if (file->fd < 0) return 0;
+    auto* out = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = read(file->fd, out + done, size - done);
+        if (got > 0) {
+            done += std::size_t(got);
+        } else if (got < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break; // end of file or an error: what is missing reads as 0
+        }
     }
-    close(fd);
-    return bytes;
+    return done;
+}
+
+void writeBytes(File* file, const void* buffer, std::size_t size) {
+    if (file->fd < 0) return;
+    const auto* in = static_cast<const char*>(buffer);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t put = write(file->fd, in + done, size - done);
+        if (put > 0) {
+            done += std::size_t(put);
+        } else if (put < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return;
+        }
+    }
 }

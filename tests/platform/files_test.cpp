@@ -1,17 +1,20 @@
+// The file services' rules, fed by fake systems where that shows more, and what every
+// system's files and folders must do alike.
+
 #include "platform/core/files.h"
+#include "platform/file_fixture.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
+#include <map>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
-namespace fs = std::filesystem;
+using namespace filetest;
 
 namespace {
 
@@ -32,43 +35,55 @@ struct Int32Case {
     std::uint8_t bytes[4];
 };
 
-std::string bytesOf(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+struct FakeEntry {
+    const char* name;
+    EntryAttributes attributes;
+};
 
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-}
+using Names = std::vector<std::string>;
 
-std::vector<std::string> listAll(const std::string& pattern) {
-    std::vector<std::string> names;
-    for (std::string name = listFiles(pattern.c_str()); !name.empty(); name = nextFile()) {
-        names.push_back(name);
-        if (names.size() > 100) break; // a listing that never ends
-    }
-    return names;
-}
+// A system's folders as it would list them: out of order, with "." and "..", marked entries
+// and folders among the files.
+const std::map<std::string, std::vector<FakeEntry>> FakeFolders = {
+    {"res/bg",
+     {{".", {.directory = true}},
+      {"..", {.directory = true}},
+      {"z", {}},
+      {"a.bmp", {}},
+      {"sub", {.directory = true}},
+      {"\xC3\xA9.bmp", {}},
+      {"B.bmp", {}},
+      {"ro.bmp", {.readOnly = true}},
+      {"_x.bmp", {}},
+      {"hid.bmp", {.hidden = true}},
+      {"Z", {}},
+      {"sys.bmp", {.system = true}},
+      {"dir.bmp", {.directory = true}},
+      {"a.bmpx", {}},
+      {"all.bmp", {.directory = true, .readOnly = true, .hidden = true, .system = true}}}},
+    {".", {{"here.bmp", {}}, {"there", {}}}},
+};
 
-std::string backslashed(std::string path) {
-    std::replace(path.begin(), path.end(), '/', '\\');
+struct MatchCase {
+    const char* pattern;
+    const char* folderAsked;
+    Names names;
+};
+
+struct ProgramPathCase {
+    std::string path;
+    const char* separators;
+    std::string folder;
+};
+
+using FilesTest = ScratchFolder;
+
+// "/" and n times the letter, built by appending: GCC 12 warns wrongly about "/" + string.
+std::string longFolder(char letter, std::size_t n) {
+    std::string path(1, '/');
+    path.append(n, letter);
     return path;
 }
-
-// A fresh folder per test below the build's scratch folder.
-class FilesTest : public ::testing::Test {
-  protected:
-    fs::path dir;
-
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::path(VORN_TEST_TMP) / "files" / info->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-
-    std::string at(const std::string& name) const { return (dir / name).string(); }
-};
 
 } // namespace
 
@@ -176,26 +191,64 @@ TEST(PlainFile, OnlyEntriesWithNoMark) {
     EXPECT_FALSE(isPlainFile({.system = true}));
 }
 
-TEST_F(FilesTest, ListingKeepsOnlyPlainFilesSortedByBytes) {
-    for (const char* name : {"a", "B", "c.bmp", "_x.bmp", "ro", ".hidden"})
-        writeBytes(dir / name, "x");
-    fs::permissions(dir / "ro",
-                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    fs::create_directory(dir / "sub");
-    writeBytes(dir / "sub" / "inner", "x");
-    ASSERT_EQ(mkfifo(at("fifo").c_str(), 0644), 0);
-    fs::create_symlink("nothere", dir / "dangling");
-    fs::create_symlink("loop2", dir / "loop1");
-    fs::create_symlink("loop1", dir / "loop2");
-    fs::create_symlink("a", dir / "link");
-    fs::create_symlink("sub", dir / "linkdir");
+TEST(PlainFilesMatching, FromAFakeSystem) {
+    const MatchCase cases[] = {
+        // Byte order: not the system's, not case-folded, and bytes above 0x7F last.
+        {"res/bg/*", "res/bg", {"B.bmp", "Z", "_x.bmp", "a.bmp", "a.bmpx", "z", "\xC3\xA9.bmp"}},
+        {"res/bg/*.bmp", "res/bg", {"B.bmp", "_x.bmp", "a.bmp", "\xC3\xA9.bmp"}},
+        {"res/bg/?", "res/bg", {"Z", "z"}},
+        {"res/bg/a*", "res/bg", {"a.bmp", "a.bmpx"}},
+        {"res/bg/", "res/bg", {}},
+        {"res/bg/nothing*", "res/bg", {}},
+        {"res/bg/sub", "res/bg", {}},
+        {"res/field/*", "res/field", {}}, // a missing folder
+        {"res\\bg\\*", "res\\bg", {}}, // separators are the OS layer's to read
+        {"*", ".", {"here.bmp", "there"}},
+        {"*.bmp", ".", {"here.bmp"}},
+        {"", ".", {}},
+        {"/x", "/", {}},
+    };
+    for (const MatchCase& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        std::vector<std::string> asked;
+        const EntrySource fake = [&](const std::string& folder, const EntryVisitor& each) {
+            asked.push_back(folder);
+            const auto found = FakeFolders.find(folder);
+            if (found == FakeFolders.end()) return;
+            for (const FakeEntry& entry : found->second) each(entry.name, entry.attributes);
+        };
+        EXPECT_EQ(plainFilesMatching(c.pattern, fake), c.names);
+        EXPECT_EQ(asked, Names{c.folderAsked});
+    }
+}
 
-    const std::vector<std::string> expected = {"B", "_x.bmp", "a", "c.bmp", "link"};
-    EXPECT_EQ(listAll(at("*")), expected);
-    EXPECT_EQ(listAll(backslashed(at("*"))), expected);
-    EXPECT_EQ(listAll(at("*.bmp")), (std::vector<std::string>{"_x.bmp", "c.bmp"}));
-    EXPECT_EQ(listAll(at("?")), (std::vector<std::string>{"B", "a"}));
-    EXPECT_EQ(listAll(at("sub") + "\\*"), (std::vector<std::string>{"inner"}));
+TEST(FolderOfPath, CutAtTheLastSeparator) {
+    const std::string deep = longFolder('d', 4000) + longFolder('e', 200);
+    const ProgramPathCase cases[] = {
+        {"/usr/games/vorn", "/", "/usr/games"},
+        {"/vorn", "/", ""},
+        {"vorn", "/", "."},
+        {"", "/", "."}, // no path at all
+        {"/a\\b/vo\\rn", "/", "/a\\b"},
+        {"C:\\Games\\VORN\\vorn.exe", "\\/", "C:\\Games\\VORN"},
+        {"C:/Games\\VORN/vorn.exe", "\\/", "C:/Games\\VORN"},
+        {"C:\\vorn.exe", "\\/", "C:"},
+        // Longer than the first buffer, with a separator inside what would fit.
+        {deep + "/vorn", "/", deep},
+        {longFolder('d', 5000) + "/vorn", "/", longFolder('d', 5000)},
+        // Longer than any buffer tried.
+        {longFolder('d', 2u << 20) + "/vorn", "/", "."},
+    };
+    for (const ProgramPathCase& c : cases) {
+        SCOPED_TRACE(c.path.substr(0, 40));
+        // Fills as much as fits and says how much that was, as the systems do.
+        const PathSource fake = [&](char* buffer, std::size_t size) {
+            const std::size_t length = std::min(size, c.path.size());
+            std::memcpy(buffer, c.path.data(), length);
+            return length;
+        };
+        EXPECT_EQ(folderOfPath(fake, c.separators), c.folder);
+    }
 }
 
 TEST_F(FilesTest, ListingEdgeCases) {
@@ -251,7 +304,7 @@ TEST_F(FilesTest, ReadsLittleEndianValuesThenZeros) {
 
 TEST_F(FilesTest, WritesAtTheStartAndKeepsTheTail) {
     writeBytes(dir / "long", std::string(10, '\xEE'));
-    FileHandle file = openFile(at("long").c_str());
+    FileHandle file = openFile(forwardSlashed(at("long")).c_str());
     ASSERT_NE(file, nullptr);
     writeInt32(file, -2);
     writeInt32(file, 0x01020304);
@@ -269,18 +322,9 @@ TEST_F(FilesTest, WritesAtTheStartAndKeepsTheTail) {
     closeFile(file);
 }
 
-TEST_F(FilesTest, NonFilesReadZeroAndLoseWrites) {
+TEST_F(FilesTest, AFolderOfThatNameReadsZeroAndLosesWrites) {
     fs::create_directory(dir / "Option");
-    ASSERT_EQ(mkfifo(at("pipe").c_str(), 0644), 0);
-    for (const char* name : {"Option", "pipe"}) {
-        SCOPED_TRACE(name);
-        FileHandle file = openFile(at(name).c_str());
-        ASSERT_NE(file, nullptr);
-        EXPECT_EQ(readInt32(file), 0);
-        writeInt32(file, 7);
-        EXPECT_EQ(readInt32(file), 0);
-        closeFile(file);
-    }
+    expectNothingToReadOrWrite(at("Option"));
     EXPECT_TRUE(fs::is_directory(dir / "Option"));
     EXPECT_TRUE(fs::is_empty(dir / "Option"));
 }
@@ -297,13 +341,11 @@ TEST_F(FilesTest, UnopenablePathsGiveNoHandle) {
 TEST_F(FilesTest, ReadFileBytes) {
     writeBytes(dir / "data", std::string("ab\0cd", 5));
     fs::create_directory(dir / "folder");
-    ASSERT_EQ(mkfifo(at("pipe").c_str(), 0644), 0);
     EXPECT_EQ(readFileBytes(at("data").c_str(), 100), std::string("ab\0cd", 5));
     EXPECT_EQ(readFileBytes(backslashed(at("data")).c_str(), 2), "ab");
     EXPECT_EQ(readFileBytes(at("data").c_str(), 3), std::string("ab\0", 3));
     EXPECT_EQ(readFileBytes(at("missing").c_str(), 100), "");
     EXPECT_EQ(readFileBytes(at("folder").c_str(), 100), "");
-    EXPECT_EQ(readFileBytes(at("pipe").c_str(), 100), "");
     EXPECT_EQ(readFileBytes(nullptr, 100), "");
 
     const std::string big(200000, 'q'); // more than one read's worth
@@ -312,16 +354,17 @@ TEST_F(FilesTest, ReadFileBytes) {
     EXPECT_EQ(readFileBytes(at("big").c_str(), 150001), big.substr(0, 150001));
 }
 
-TEST(ExecutableFolder, RealAndOverridden) {
+TEST(ExecutableFolder, OverriddenAndBack) {
     overrideExecutableFolder("");
     const std::string real = executableFolder();
     ASSERT_FALSE(real.empty());
-    EXPECT_EQ(real.front(), '/');
     EXPECT_NE(real.back(), '/');
-    EXPECT_TRUE(fs::exists(fs::path(real) / "platform_tests"));
+    EXPECT_NE(real.back(), '\\');
 
     overrideExecutableFolder("/some/where");
     EXPECT_EQ(executableFolder(), "/some/where");
+    overrideExecutableFolder("C:\\some\\where");
+    EXPECT_EQ(executableFolder(), "C:\\some\\where");
     overrideExecutableFolder("");
     EXPECT_EQ(executableFolder(), real);
 }
