@@ -59,8 +59,11 @@ BmpFields gradientPicture(std::int32_t width, std::int32_t height) {
     for (std::int32_t s = 0; s < rows; ++s) {
         std::int32_t y = height < 0 ? s : rows - 1 - s;
         Bytes row;
-        for (std::int32_t x = 0; x < width; ++x)
-            row.insert(row.end(), {std::uint8_t(x), std::uint8_t(y), 0x80});
+        for (std::int32_t x = 0; x < width; ++x) {
+            row.push_back(std::uint8_t(x));
+            row.push_back(std::uint8_t(y));
+            row.push_back(0x80);
+        }
         f.rows.push_back(row);
     }
     return f;

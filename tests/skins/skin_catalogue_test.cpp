@@ -268,18 +268,13 @@ TEST_F(SkinCatalogueTest, NamesAreCutToSixtyFourCharacters) {
 
 TEST_F(SkinCatalogueTest, KeepsTheFirstElevenOfTwelveFiles) {
     // Created last to first, so that creation order is not listing order.
-    for (int i = 11; i >= 0; --i) {
-        const std::string name = "f" + std::string(i < 10 ? "0" : "") + std::to_string(i);
-        writePicture(backgrounds / name, BackgroundColours[0]);
-    }
+    const auto name = [](int i) { return (i < 10 ? "f0" : "f") + std::to_string(i); };
+    for (int i = 11; i >= 0; --i) writePicture(backgrounds / name(i), BackgroundColours[0]);
     writePicture(fields / "only.bmp", FieldColours[0]);
 
     initSkinCatalogue(catalogue);
     ASSERT_EQ(catalogue.backgroundCount, MaxSkins);
-    for (int i = 0; i < MaxSkins; ++i) {
-        expectName(catalogue.backgroundNames[i],
-                   "f" + std::string(i < 10 ? "0" : "") + std::to_string(i));
-    }
+    for (int i = 0; i < MaxSkins; ++i) expectName(catalogue.backgroundNames[i], name(i));
     // The field list lies right after the background list and is listed before it.
     EXPECT_EQ(catalogue.fieldCount, 1);
     expectName(catalogue.fieldNames[0], "only.bmp");

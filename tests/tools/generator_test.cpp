@@ -31,7 +31,10 @@ fs::path freshFolder(const char* name) {
 
 TEST(Generator, ReproducesEveryCommittedPictureByteForByte) {
     const fs::path out = freshFolder("generated");
-    ASSERT_EQ(runGenerator("\"" + out.string() + "\""), 0);
+    std::string quoted = out.string();
+    quoted.insert(quoted.begin(), '"');
+    quoted.push_back('"');
+    ASSERT_EQ(runGenerator(quoted), 0);
     const std::set<std::string> made = treeOf(out);
     const std::set<std::string> committed = treeOf(resFolder());
     EXPECT_EQ(made, committed);
