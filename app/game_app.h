@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/layout.h"
 #include "platform/platform.h"
 #include "skins/skin_catalogue.h"
 #include "skins/slots.h"
@@ -63,9 +64,3 @@ void handleBoardClick(GameApp& app);
 void finishDrop(GameApp& app);
 void animateDrop(GameApp& app);
 void drawResultPicture(GameApp& app);
-
-// Window geometry the app's parts share.
-inline constexpr std::int32_t WindowWidth = 648;
-inline constexpr std::int32_t WindowHeight = 511;
-inline constexpr std::int32_t BackgroundX = 4, BackgroundY = 27;
-inline constexpr std::int32_t FieldX = 139, FieldY = 106;

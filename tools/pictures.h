@@ -4,6 +4,12 @@
 
 #include "platform/core/image.h"
 
+// The game's own layout, so that each picture fits the place the game gives it: where
+// things stand, the sizes of the skins' slots, the board's columns and rows.
+#include "app/layout.h"
+#include "game/board.h"
+#include "skins/skin_catalogue.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,14 +21,8 @@ struct PictureFile {
 
 using PictureList = std::vector<PictureFile>;
 
-// Where the game puts things, in the pixels of its window.
-inline constexpr std::int32_t BackgroundX = 4, BackgroundY = 27;
-inline constexpr std::int32_t BackgroundWidth = 640, BackgroundHeight = 480;
-inline constexpr std::int32_t FieldX = 139, FieldY = 106;
-inline constexpr std::int32_t FieldWidth = 369, FieldHeight = 318;
 // Hole centres inside a field: (HoleLeft + HoleStep * column, HoleTop + HoleStep * (5 - row)).
 inline constexpr std::int32_t HoleLeft = 29, HoleTop = 30, HoleStep = 52;
-inline constexpr std::int32_t Columns = 7, Rows = 6;
 
 void addBackgrounds(PictureList& out);
 void addFields(PictureList& out);
