@@ -202,7 +202,7 @@ TEST(PlainFilesMatching, FromAFakeSystem) {
         {"res/bg/nothing*", "res/bg", {}},
         {"res/bg/sub", "res/bg", {}},
         {"res/field/*", "res/field", {}}, // a missing folder
-        {"res\\bg\\*", "res\\bg", {}}, // separators are the OS layer's to read
+        {"res\\bg\\*", "res\\bg", {}},    // separators are the OS layer's to read
         {"*", ".", {"here.bmp", "there"}},
         {"*.bmp", ".", {"here.bmp"}},
         {"", ".", {}},
