@@ -180,6 +180,13 @@ TEST_F(WorkPageTest, SkippingOffRunsEveryFrame) {
 TEST_F(WorkPageTest, ClearShowsWhereverOpaqueDrawingLeavesAGap) {
     constexpr Colour Paint = 0xFF808000;
     ImageData& half = *createImage(4, 4, 0x80FFFFFF);
+    // Paint everywhere but a hole of the source's size at (2, 3).
+    const auto aroundHole = [](Image t) {
+        fillBox(t, 0, 0, 15, 2, Paint);
+        fillBox(t, 0, 7, 15, 11, Paint);
+        fillBox(t, 0, 3, 1, 6, Paint);
+        fillBox(t, 6, 3, 15, 6, Paint);
+    };
     const std::vector<std::pair<const char*, std::function<void(Image)>>> frames = {
         {"all filled", [](Image t) { fillBox(t, 0, 0, 15, 11, Paint); }},
         {"top-left pixel open", [](Image t) {
@@ -192,25 +199,16 @@ TEST_F(WorkPageTest, ClearShowsWhereverOpaqueDrawingLeavesAGap) {
          }},
         {"reversed corners, last row open", [](Image t) { fillBox(t, 15, 10, 0, 0, Paint); }},
         {"relative, off the page", [](Image t) { fillBox(t, -5, -5, 30, 30, Paint, true); }},
-        {"opaque picture fills the hole", [this](Image t) {
-             fillBox(t, 0, 0, 15, 2, Paint);
-             fillBox(t, 0, 7, 15, 11, Paint);
-             fillBox(t, 0, 3, 1, 6, Paint);
-             fillBox(t, 6, 3, 15, 6, Paint);
+        {"opaque picture fills the hole", [&](Image t) {
+             aroundHole(t);
              putImage(t, 2, 3, source, PutOpaque, 255);
          }},
-        {"opaque picture one column short", [this](Image t) {
-             fillBox(t, 0, 0, 15, 2, Paint);
-             fillBox(t, 0, 7, 15, 11, Paint);
-             fillBox(t, 0, 3, 1, 6, Paint);
-             fillBox(t, 6, 3, 15, 6, Paint);
+        {"opaque picture one column short", [&](Image t) {
+             aroundHole(t);
              putImage(t, 1.6, 3, source, PutOpaque, 255);
          }},
         {"blended picture over the hole", [&](Image t) {
-             fillBox(t, 0, 0, 15, 2, Paint);
-             fillBox(t, 0, 7, 15, 11, Paint);
-             fillBox(t, 0, 3, 1, 6, Paint);
-             fillBox(t, 6, 3, 15, 6, Paint);
+             aroundHole(t);
              putImage(t, 2, 3, &half, PutAlpha, 255);
          }},
     };
