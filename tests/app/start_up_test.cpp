@@ -1,15 +1,7 @@
 #include "app_fixture.h"
+#include "slot_checks.h"
 
 namespace {
-
-struct Size {
-    std::int32_t w, h;
-};
-
-constexpr Size expectedSizes[SlotCount] = {
-    {40, 40}, {40, 40}, {40, 40}, {640, 480}, {23, 21}, {23, 21}, {23, 21}, {50, 46},
-    {50, 46}, {53, 49}, {53, 49}, {369, 318}, {251, 40}, {229, 40}, {321, 35},
-};
 
 bool allPixels(Image image, Colour colour) {
     for (Colour c : image->pixels)
@@ -23,8 +15,8 @@ TEST_F(AppTest, StartUpCreatesEverySlotAtItsSize) {
     start();
     for (std::int32_t slot = 0; slot < SlotCount; ++slot) {
         ASSERT_NE(app->images[slot], nullptr) << slot;
-        EXPECT_EQ(app->images[slot]->width, expectedSizes[slot].w) << slot;
-        EXPECT_EQ(app->images[slot]->height, expectedSizes[slot].h) << slot;
+        EXPECT_EQ(app->images[slot]->width, SlotSizes[slot].width) << slot;
+        EXPECT_EQ(app->images[slot]->height, SlotSizes[slot].height) << slot;
     }
     EXPECT_TRUE(backend.opened);
     EXPECT_EQ(backend.width, 648);
