@@ -338,6 +338,9 @@ TEST_F(SettingsScreenTest, HighlightsTheArrowUnderAnIdlePointer) {
         frame(c.x, c.y);
         for (int i = 0; i < 4; ++i) {
             const ArrowSpot& spot = Spots[i];
+            // Drawn over the normal picture, not under it.
+            EXPECT_EQ(workPixel(spot.x, spot.y), i == c.arrow ? spot.hoverShown : spot.shown)
+                << "arrow " << i;
             // The highlighted picture overhangs the normal one by 3 pixels.
             const Colour overhang = workPixel(spot.x + 52, spot.y + 48);
             EXPECT_EQ(overhang, i == c.arrow ? spot.hoverShown : Cleared) << "arrow " << i;
