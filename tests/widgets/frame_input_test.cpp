@@ -279,3 +279,40 @@ TEST_F(FrameTest, DragMovesTheWindowByThePointersDesktopMovement) {
     EXPECT_EQ(frame.pointerX, 130);
     EXPECT_EQ(frame.pointerY, 20);
 }
+
+TEST_F(FrameTest, HoverOutlineIsDrawnInTheStoredColour) {
+    openGameFrame();
+    frame.setHoverColour(0x40FFEEDD);
+    EXPECT_EQ(frame.hoverColour, 0x40FFEEDDu);
+    frame.handleFrameEvent(eventOf(MouseMove, 630, 10));
+    clearWorkPage();
+    frame.drawFrame();
+    EXPECT_EQ(work(645, 10), 0x40FFEEDDu);
+    EXPECT_EQ(work(619, 20), 0x40FFEEDDu);
+}
+
+TEST_F(FrameTest, EveryDragMoveStartsFromTheWindowsPositionReadBack) {
+    openGameFrame();
+    frame.handleFrameEvent(eventOf(MouseMove, 100, 10));
+    frame.handleFrameEvent(eventOf(ButtonPress, ButtonLeft));
+    struct Step {
+        std::int32_t windowX, windowY; // where the window is before the move
+        std::int32_t dx, dy;
+        std::int32_t expectX, expectY;
+    };
+    // The window may have been put elsewhere in between (a move that failed or came late);
+    // left of and above the desktop's origin it reads back negative.
+    const Step steps[] = {{316, 256, 5, 3, 321, 259},
+                          {200, 300, 1, -1, 201, 299},
+                          {-20, -5, 3, -2, -17, -7},
+                          {-32768, 32767, 0, 0, -32768, 32767}};
+    for (const Step& s : steps) {
+        backend.windowX = s.windowX;
+        backend.windowY = s.windowY;
+        frame.handleFrameEvent(eventOf(MouseMove, 100, 10, s.dx, s.dy));
+        EXPECT_EQ(frame.windowPosX, s.windowX);
+        EXPECT_EQ(frame.windowPosY, s.windowY);
+        EXPECT_EQ(backend.windowX, s.expectX) << s.windowX << "," << s.windowY;
+        EXPECT_EQ(backend.windowY, s.expectY) << s.windowX << "," << s.windowY;
+    }
+}

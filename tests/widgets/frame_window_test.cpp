@@ -1,6 +1,9 @@
 #include "frame_fixture.h"
 
+#include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,6 +27,21 @@ struct Cell {
 
 std::vector<Colour> pixelsOf(Image image) {
     return image->pixels;
+}
+
+// Where the font puts the first pixel of a text's shape, from the text's top-left corner.
+std::pair<std::int32_t, std::int32_t> firstShapePixel(const char* text) {
+    const std::int32_t w = 8 * std::int32_t(std::strlen(text));
+    Image scratch = createImage(w, 8, 0);
+    drawText(scratch, 0, 0, text, OpaqueBlack);
+    std::pair<std::int32_t, std::int32_t> found{-1, -1};
+    for (std::int32_t y = 0; y < 8 && found.first < 0; ++y) {
+        for (std::int32_t x = 0; x < w && found.first < 0; ++x) {
+            if (scratch->at(x, y) == OpaqueBlack) found = {x, y};
+        }
+    }
+    destroyImage(scratch);
+    return found;
 }
 
 } // namespace
@@ -217,6 +235,7 @@ TEST_F(FrameTest, OpeningSetsTheProgramIconAndFetchesTheHandle) {
     EXPECT_NE(frame.windowHandle, nullptr);
     EXPECT_NE(frame.iconHandle, nullptr);
     EXPECT_FALSE(backend.icon.empty());
+    EXPECT_EQ(workPageNumber(), 1);
 }
 
 TEST_F(FrameTest, ZeroSizeGivesNoWindowNoImagesNoIcon) {
@@ -267,4 +286,122 @@ TEST_F(FrameTest, CreateFillsEveryFieldWithItsInitialValue) {
     EXPECT_EQ(frame.dragging, 0);
     EXPECT_EQ(frame.hideClose, 0);
     EXPECT_EQ(frame.alphaBase, 255);
+}
+
+TEST_F(FrameTest, EverySetterStoresAndRendersAtOnce) {
+    const auto [textX, textY] = firstShapePixel("VORN");
+    const auto [closeX, closeY] = firstShapePixel("x");
+    const auto [minimizeX, minimizeY] = firstShapePixel("-");
+    struct Case {
+        const char* what;
+        std::function<void(FrameWindow&)> set;
+        std::int32_t x, y;
+        Colour expected;
+    };
+    // Flags other than 1 too: any non-zero value hides.
+    const Case cases[] = {
+        {"bar", [](FrameWindow& f) { f.setBarColour(0x7F123456); }, 50, 5, 0x2D123456},
+        {"title text", [](FrameWindow& f) { f.setTitleTextColour(0x80AABBCC); }, 308 + textX,
+         10 + textY, 0xFFAABBCC},
+        {"backdrop", [](FrameWindow& f) { f.setTitleBackdropColour(0x01ABCDEF); }, 306, 6,
+         0x28ABCDEF},
+        {"frame", [](FrameWindow& f) { f.setFrameColour(0x12345678); }, 50, 27, 0x12345678},
+        {"close box", [](FrameWindow& f) { f.setButtonBoxColour(0x40112233); }, 645, 10,
+         0xFF112233},
+        {"minimize box", [](FrameWindow& f) { f.setButtonBoxColour(0x40112233); }, 593, 10,
+         0xFF112233},
+        {"close glyph", [](FrameWindow& f) { f.setCloseGlyphColour(0x00336699); }, 630 + closeX,
+         6 + closeY, 0xFF336699},
+        {"minimize glyph", [](FrameWindow& f) { f.setMinimizeGlyphColour(0x80996633); },
+         604 + minimizeX, 7 + minimizeY, 0xFF996633},
+        {"hide close", [](FrameWindow& f) { f.setHideClose(2); }, 645, 10, gradientRow(10)},
+        {"hide minimize", [](FrameWindow& f) { f.setHideMinimize(2); }, 593, 10, gradientRow(10)},
+        {"hide minimize keeps close", [](FrameWindow& f) { f.setHideMinimize(2); }, 645, 10,
+         OpaqueBlack},
+        {"hide minimize glyph", [](FrameWindow& f) { f.setHideMinimize(2); }, 604 + minimizeX,
+         7 + minimizeY, gradientRow(7 + minimizeY)},
+        {"hide text", [](FrameWindow& f) { f.setHideTitleText(0x80); }, 308 + textX, 10 + textY,
+         Backdrop},
+        {"hide backdrop", [](FrameWindow& f) { f.setHideTitleBackdrop(1); }, 306, 6,
+         gradientRow(6)},
+        {"hide backdrop, beside the text", [](FrameWindow& f) { f.setHideTitleBackdrop(1); }, 307,
+         10, gradientRow(10)},
+        {"title", [](FrameWindow& f) { f.setTitle("AB"); }, 306, 6, gradientRow(6)},
+        {"longer title", [](FrameWindow& f) { f.setTitle("VORN VORN"); }, 286, 6, Backdrop},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openGameFrame();
+        const Colour before = pixel(frame.titleImage, c.x, c.y);
+        c.set(frame);
+        EXPECT_EQ(pixel(frame.titleImage, c.x, c.y), c.expected);
+        if (c.expected != OpaqueBlack) {
+            EXPECT_NE(before, c.expected) << "case shows nothing";
+        }
+        frame.destroyFrame();
+    }
+    openGameFrame();
+    frame.setHideTitleBackdrop(1);
+    EXPECT_EQ(pixel(frame.titleImage, 308 + textX, 10 + textY), OpaqueBlack);
+    frame.setTitle("AB");
+    EXPECT_EQ(frame.titleLength, 2);
+}
+
+TEST_F(FrameTest, BackdropCoversTheButtonsAndTheTextLiesOnTop) {
+    const std::string wide(100, 'M'); // from x -76 to 724: over both buttons
+    frame.create(0, 0, 648, 511, wide.c_str(), 0, 0);
+    for (std::int32_t x : {593, 619, 645}) {
+        EXPECT_EQ(pixel(frame.titleImage, x, 5), OpaqueBlack) << x; // outline above the box
+        for (std::int32_t y = 6; y < 10; ++y)
+            EXPECT_EQ(pixel(frame.titleImage, x, y), Backdrop) << x << "," << y;
+    }
+    for (std::int32_t y = 6; y <= 21; ++y) {
+        for (std::int32_t x = 593; x < 648; ++x) {
+            const Colour c = pixel(frame.titleImage, x, y);
+            EXPECT_TRUE(c == Backdrop || c == OpaqueBlack) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(FrameTest, ScratchColourIsTheLastOneSplit) {
+    struct Case {
+        const char* what;
+        std::uint8_t hideText, hideBackdrop, hideMinimize, hideClose;
+        std::uint8_t red, green, blue;
+    };
+    const Case cases[] = {
+        {"text", 0, 0, 0, 0, 0xAA, 0xBB, 0xCC},
+        {"backdrop", 1, 0, 0, 0, 0x44, 0x55, 0x66},
+        {"minimize glyph", 1, 1, 0, 0, 0x77, 0x88, 0x99},
+        {"close glyph", 1, 1, 1, 0, 0x11, 0x22, 0x33},
+        {"bar", 1, 1, 1, 1, 0x12, 0x34, 0x56},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.create(0, 0, 648, 511, "VORN", 0x7F123456, 0x80AABBCC);
+        frame.titleBackdropColour = 0x01445566;
+        frame.minimizeGlyphColour = 0x02778899;
+        frame.closeGlyphColour = 0x03112233;
+        frame.hideTitleText = c.hideText;
+        frame.hideTitleBackdrop = c.hideBackdrop;
+        frame.hideMinimize = c.hideMinimize;
+        frame.hideClose = c.hideClose;
+        frame.renderTitleBar();
+        EXPECT_EQ(frame.splitRed, c.red);
+        EXPECT_EQ(frame.splitGreen, c.green);
+        EXPECT_EQ(frame.splitBlue, c.blue);
+        frame.destroyFrame();
+    }
+}
+
+TEST_F(FrameTest, SetSizeWithAZeroSideOnlyStoresIt) {
+    openGameFrame();
+    const Image title = frame.titleImage;
+    frame.setSize(0, 200);
+    EXPECT_EQ(frame.width, 0);
+    EXPECT_EQ(frame.height, 200);
+    EXPECT_EQ(backend.width, 648);
+    EXPECT_EQ(backend.height, 511);
+    EXPECT_EQ(frame.titleImage, title);
+    EXPECT_EQ(frame.titleImage->width, 648);
 }
