@@ -2,11 +2,21 @@
 
 #include <algorithm>
 
+namespace {
+
+// Rounds down also for a desktop smaller than the window.
+std::int32_t floorHalf(std::int32_t v) {
+    return v >= 0 ? v / 2 : -((1 - v) / 2);
+}
+
+} // namespace
+
 void HeadlessBackend::feed(RawInput raw, bool stampTime) {
     if (scheduling_) {
         raw.timeMs = scheduleMs_;
-        auto after = std::upper_bound(later_.begin(), later_.end(), raw.timeMs,
-                                      [](std::uint32_t t, const RawInput& r) { return t < r.timeMs; });
+        auto after =
+            std::upper_bound(later_.begin(), later_.end(), raw.timeMs,
+                             [](std::uint32_t t, const RawInput& r) { return t < r.timeMs; });
         later_.insert(after, raw);
         return;
     }
@@ -71,8 +81,8 @@ bool HeadlessBackend::openWindow(std::int32_t w, std::int32_t h) {
     opened = true;
     width = w;
     height = h;
-    windowX = (desktopWidth - w) / 2;
-    windowY = (desktopHeight - h) / 2;
+    windowX = floorHalf(desktopWidth - w);
+    windowY = floorHalf(desktopHeight - h);
     shown.clear();
     return true;
 }
@@ -86,7 +96,7 @@ void HeadlessBackend::show(const Colour* pixels, std::int32_t w, std::int32_t h)
 
 const Colour* HeadlessBackend::shownPicture() const {
     return shown.size() == std::size_t(width) * std::size_t(height) && !shown.empty() ? shown.data()
-                                                                                     : nullptr;
+                                                                                      : nullptr;
 }
 
 bool HeadlessBackend::pumpInput(InputRules& rules) {
@@ -125,7 +135,9 @@ void HeadlessBackend::beep() {
     clockMs += 250;
 }
 
-void HeadlessBackend::exitProgram(std::int32_t status) { throw HeadlessExit{status}; }
+void HeadlessBackend::exitProgram(std::int32_t status) {
+    throw HeadlessExit{status};
+}
 
 void HeadlessBackend::windowPosition(std::int32_t& x, std::int32_t& y) {
     x = windowX;
@@ -137,7 +149,9 @@ void HeadlessBackend::moveWindow(std::int32_t x, std::int32_t y) {
     windowY = y;
 }
 
-void HeadlessBackend::minimize() { ++minimizes; }
+void HeadlessBackend::minimize() {
+    ++minimizes;
+}
 
 void HeadlessBackend::setIcon(const ImageData& image) {
     icon = image.pixels;
