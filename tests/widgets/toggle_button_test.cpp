@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -326,4 +327,61 @@ TEST_F(ToggleButtonTest, WithoutAFaceOnlyTheFieldsChange) {
     EXPECT_EQ(work(10, 15), Backdrop);
     EXPECT_EQ(work(11, 10), Clear);
     EXPECT_EQ(work(10, 16), Clear);
+}
+
+TEST_F(ToggleButtonTest, EverySetterRendersTheOnLookInStateOne) {
+    constexpr Colour Scribble = 0x12345678;
+    struct Case {
+        const char* what;
+        std::function<void(ToggleButton&)> set;
+    };
+    Image icon = gameIcon();
+    const Case cases[] = {
+        {"icon", [icon](ToggleButton& b) { b.setIcon(icon, 0); }},
+        {"backdrop colour", [](ToggleButton& b) { b.setBackdropColour(0x00ABCDEF); }},
+        {"colour", [](ToggleButton& b) { b.setColour(0x40000000); }},
+        {"position", [](ToggleButton& b) { b.setPosition(100, 200); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        createGameButton(icon);
+        moveTo(590, 490);
+        ASSERT_EQ(release(), 1);
+        fillBox(button.faceImage, 0, 0, 26, 24, Scribble);
+        c.set(button);
+        for (std::int32_t x : {0, 26}) {
+            EXPECT_EQ(face(x, 0), Scribble) << x; // the on look leaves row 0 alone
+            for (std::int32_t row = 1; row < 25; ++row)
+                EXPECT_EQ(face(x, row), onRow(row)) << x << "," << row;
+        }
+        EXPECT_EQ(face(4, 3), 0xFF0F1F2Fu); // the icon one pixel right and down
+        button.destroyButton();
+    }
+}
+
+TEST_F(ToggleButtonTest, PositionAndBackdropColourTakeEffectOnThePage) {
+    createGameButton(nullptr);
+    button.setBackdropColour(0x12345678);
+    button.setPosition(100, 200);
+    EXPECT_EQ(button.backdropColour, 0x12345678u);
+    clearWorkPage();
+    button.drawButton();
+    EXPECT_EQ(work(99, 200), 0x12345678u); // drawn as stored, alpha included
+    EXPECT_EQ(work(127, 225), 0x12345678u);
+    EXPECT_EQ(work(581, 479), Clear);
+    moveTo(590, 490);
+    EXPECT_EQ(release(), 0);
+    moveTo(127, 225);
+    EXPECT_EQ(release(), 1);
+}
+
+TEST_F(ToggleButtonTest, AnyNonZeroFlagHidesTheBackdrop) {
+    for (std::uint8_t hide : {2, 0x80, 0xFF}) {
+        button.create(582, 479, 27, 25, nullptr, 0, 2, 2, hide);
+        clearWorkPage();
+        button.drawButton();
+        EXPECT_EQ(work(581, 480), Clear) << int(hide);
+        EXPECT_EQ(work(582, 479), Clear) << int(hide);
+        button.destroyButton();
+    }
 }
