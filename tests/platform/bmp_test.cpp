@@ -1,5 +1,7 @@
 #include "bmp_builder.h"
 #include "platform/core/bmp.h"
+#include "platform/file_fixture.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
@@ -532,4 +534,41 @@ TEST(BmpEncode, RoundTripsThroughTheReader) {
     ASSERT_TRUE(decode(encodeBmp24(source), read24));
     for (std::size_t i = 0; i < source.pixels.size(); ++i)
         EXPECT_EQ(read24.pixels[i], source.pixels[i] | 0xFF000000) << i;
+}
+
+namespace {
+
+using LoadBmpFile = filetest::ScratchFolder;
+
+} // namespace
+
+// The file around the reader: what cannot be read as a picture leaves the image as it was.
+TEST_F(LoadBmpFile, LoadsThroughEitherSeparatorAndLeavesTheImageOnFailure) {
+    const Bytes picture = buildBmp(gradientPicture(10, 10));
+    filetest::writeBytes(dir / "pic.bmp", std::string(picture.begin(), picture.end()));
+    filetest::writeBytes(dir / "empty.bmp", "");
+    filetest::writeBytes(dir / "text.bmp", "not a picture at all");
+    filetest::fs::create_directory(dir / "folder.bmp");
+
+    for (const std::string& path : {at("pic.bmp"), filetest::backslashed(at("pic.bmp"))}) {
+        SCOPED_TRACE(path);
+        ImageData image = makeImage(20, 20, 0x00000000);
+        EXPECT_TRUE(loadBmp(path.c_str(), &image));
+        for (std::int32_t y = 0; y < 20; ++y)
+            for (std::int32_t x = 0; x < 20; ++x)
+                ASSERT_EQ(image.at(x, y), x < 10 && y < 10 ? gradient(x, y) : 0x00000000u)
+                    << x << "," << y;
+    }
+    for (const char* name : {"missing.bmp", "empty.bmp", "text.bmp", "folder.bmp"}) {
+        SCOPED_TRACE(name);
+        ImageData image = makeImage(4, 3);
+        EXPECT_FALSE(loadBmp(at(name).c_str(), &image));
+        EXPECT_EQ(image.width, 4);
+        EXPECT_EQ(image.height, 3);
+        EXPECT_EQ(image.pixels, std::vector<Colour>(12, Untouched));
+    }
+    ImageData image = makeImage(2, 2);
+    EXPECT_FALSE(loadBmp(nullptr, &image));
+    EXPECT_FALSE(loadBmp(at("pic.bmp").c_str(), nullptr));
+    EXPECT_EQ(image.pixels, std::vector<Colour>(4, Untouched));
 }
