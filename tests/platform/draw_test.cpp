@@ -497,9 +497,10 @@ TEST(PutModes, EveryBytePairMatchesThePlainRule) {
         putImage(&target, 0, 0, &source, mode, factor);
         for (int y = 0; y < source.height; ++y)
             for (int x = 0; x < source.width; ++x)
-                ASSERT_EQ(target.at(x, y), referencePut(mode, factor, source.at(x, y), before.at(x, y)))
-                    << std::hex << "mode " << mode << " factor " << factor << " s " << source.at(x, y)
-                    << " d " << before.at(x, y);
+                ASSERT_EQ(target.at(x, y),
+                          referencePut(mode, factor, source.at(x, y), before.at(x, y)))
+                    << std::hex << "mode " << mode << " factor " << factor << " s "
+                    << source.at(x, y) << " d " << before.at(x, y);
     };
     for (const int lane : {0, 2, 3}) {
         const auto in = [lane](std::uint32_t byte) { return Colour(byte) << (8 * lane); };
@@ -509,7 +510,8 @@ TEST(PutModes, EveryBytePairMatchesThePlainRule) {
             for (std::uint32_t alpha = 0; alpha < 256; ++alpha)
                 for (std::uint32_t b = 0; b < 256; ++b)
                     source.at(int(b), int(alpha)) = lane == 3 ? in(b) : in(b) | alpha << 24;
-            ASSERT_NO_FATAL_FAILURE(check(PutAlpha, 255, source, makeImage(257, 256, in(d) | 0x00FF0000)));
+            ASSERT_NO_FATAL_FAILURE(
+                check(PutAlpha, 255, source, makeImage(257, 256, in(d) | 0x00FF0000)));
         }
         // PutAdd: a row per destination byte, a column per source byte.
         ImageData source = makeImage(257, 256, 0);
@@ -532,9 +534,7 @@ TEST(PutModes, AlphaPutSeesEveryChangeOfItsSource) {
     Image target = createImage(6, 4, 0xFF000000);
     putImage(target, 0, 0, source, PutAlpha, 255);
     EXPECT_EQ(target->at(2, 1), 0xFF0000FEu);
-    const struct {
-        std::int32_t x, y;
-    } changes[] = {{0, 0}, {5, 1}, {0, 1}, {3, 3}, {5, 3}};
+    const struct { std::int32_t x, y; } changes[] = {{0, 0}, {5, 1}, {0, 1}, {3, 3}, {5, 3}};
     for (const auto& c : changes) {
         setPixel(source, c.x, c.y, 0xFFFF0000);
         fillBox(target, 0, 0, 5, 3, 0xFF000000);
@@ -709,6 +709,46 @@ TEST(FontGlyphs, ButtonGlyphsAreCentredOnColumnTwo) {
         }
         EXPECT_EQ(left + right, 4) << c;
     }
+}
+
+// ---- images ----
+
+TEST(Images, CreatedFilledWithTheirSizeFixed) {
+    const struct {
+        std::int32_t width, height;
+        Colour fill;
+        std::int32_t readWidth, readHeight;
+    } cases[] = {
+        {3, 2, 0x00000000, 3, 2},
+        {1, 1, MaskColour, 1, 1},
+        {5, 4, 0x80123456, 5, 4},
+        {0, 4, MaskColour, 0, 0},
+        {4, 0, MaskColour, 0, 0},
+        {-3, 5, MaskColour, 0, 0},
+        {MaxImageSide + 1, 1, 0xFF000000, MaxImageSide, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        Image image = createImage(c.width, c.height, c.fill);
+        ASSERT_NE(image, nullptr);
+        std::int32_t width = -1, height = -1;
+        imageSize(image, width, height);
+        EXPECT_EQ(width, c.readWidth);
+        EXPECT_EQ(height, c.readHeight);
+        ASSERT_EQ(image->pixels.size(), std::size_t(c.readWidth) * std::size_t(c.readHeight));
+        for (Colour p : image->pixels) ASSERT_EQ(p, c.fill);
+        // Drawing past its edges leaves it as big as it was.
+        fillBox(image, -10, -10, c.width + 10, c.height + 10, 0xFF0000FF);
+        imageSize(image, width, height);
+        EXPECT_EQ(width, c.readWidth);
+        EXPECT_EQ(height, c.readHeight);
+        destroyImage(image);
+    }
+    std::int32_t width = -1, height = -1;
+    imageSize(nullptr, width, height);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
+    destroyImage(nullptr);
 }
 
 // ---- targets and versions ----
