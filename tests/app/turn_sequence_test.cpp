@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -272,4 +273,208 @@ TEST_F(TurnTest, PiecesAreDrawnFromTheBoardAtTheirPlaces) {
     app->lastDropResult = 0;
     frames(1);
     EXPECT_EQ(workPage().at(200, 377) & 0xFFFFFF, 0x00FE00u);
+}
+
+namespace {
+
+constexpr Colour HumanMark = 0xFF00FF00, ComputerMark = 0xFF0000FF;
+
+// Each piece two opaque pixels at its top-left, the sheen one opaque white pixel at (0, 0):
+// where a piece is put at x, x + 1 shows the piece and x shows white only when the sheen
+// came after it.
+void markPiecesAndSheen(GameApp& app) {
+    for (auto [slot, mark] :
+         {std::pair{HumanPieceImage, HumanMark}, {ComputerPieceImage, ComputerMark}}) {
+        Image piece = app.images[slot];
+        std::fill(piece->pixels.begin(), piece->pixels.end(), 0u);
+        piece->at(0, 0) = piece->at(1, 0) = mark;
+        markChanged(*piece);
+    }
+    Image gloss = app.images[GlossImage];
+    std::fill(gloss->pixels.begin(), gloss->pixels.end(), 0u);
+    gloss->at(0, 0) = 0xFFFFFFFF;
+    markChanged(*gloss);
+}
+
+// The work page as the fall frame that presents at the given pump after a press: the main
+// loop's poll is pump 0, then each fall frame polls and presents, so fall frame i (from 0)
+// is finished at pump 2 + 2 * i.
+class FallFrameCapture {
+public:
+    FallFrameCapture(HeadlessBackend& backend, int fallFrame) : backend_(backend) {
+        backend.onPump = [this, fallFrame](HeadlessBackend&, int) {
+            if (pumps_++ == 2 + 2 * fallFrame) page = workPage().pixels;
+        };
+    }
+    ~FallFrameCapture() { backend_.onPump = nullptr; }
+
+    std::vector<Colour> page;
+
+private:
+    HeadlessBackend& backend_;
+    int pumps_ = 0;
+};
+
+Colour rgbAt(const std::vector<Colour>& page, std::int32_t x, std::int32_t y) {
+    return page[std::size_t(y) * 648 + std::size_t(x)] & 0xFFFFFF;
+}
+
+} // namespace
+
+TEST_F(TurnTest, EveryPieceShownCarriesTheSheenOnTop) {
+    markPiecesAndSheen(*app);
+    setBoard({".......", ".......", "..X....", ".......", ".......", ".....O."});
+    pointTo(370, 200);  // column 4
+    const std::vector<Colour> still = workPage().pixels;
+    std::vector<Colour> falling;
+    {
+        FallFrameCapture capture(backend, 9);  // the piece at y 60 + 3 * 9
+        backend.press();
+        frames(1);
+        falling = capture.page;
+    }
+    ASSERT_FALSE(falling.empty());
+    struct Case {
+        const char* what;
+        const std::vector<Colour>& page;
+        std::int32_t x, y;
+        Colour piece;
+    };
+    const Case cases[] = {
+        {"human piece at column 2, row 3", still, 252, 221, 0x00FE00},
+        {"computer piece at column 5, row 0", still, 408, 377, 0x0000FE},
+        {"marker over column 4", still, 356, 60, 0x00FE00},
+        {"falling piece in column 4", falling, 356, 87, 0x00FE00},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rgbAt(c.page, c.x, c.y), 0xFEFEFEu) << c.what;
+        EXPECT_EQ(rgbAt(c.page, c.x + 1, c.y), c.piece) << c.what;
+    }
+}
+
+TEST_F(TurnTest, FirstFallFrameShowsWhatTheLoopShowedBeforeThePress) {
+    // A background and a field of their own, so that a fall frame without them shows.
+    for (auto [slot, colour] :
+         {std::pair{BackgroundImage, 0xFF336699u}, {FieldImage, 0x80996633u}}) {
+        Image image = app->images[slot];
+        std::fill(image->pixels.begin(), image->pixels.end(), colour);
+        markChanged(*image);
+    }
+    setBoard({".......", ".......", ".......", ".......", "O......", "X....O."});
+    pointTo(170, 200);  // column 0: the marker stands where the piece starts to fall
+    const std::vector<Colour> before = workPage().pixels;
+    std::vector<Colour> first;
+    {
+        FallFrameCapture capture(backend, 0);
+        backend.press();
+        frames(1);
+        first = capture.page;
+    }
+    ASSERT_EQ(first.size(), before.size());
+    std::size_t differ = 0;
+    while (differ < first.size() && first[differ] == before[differ]) ++differ;
+    EXPECT_EQ(differ, first.size())
+        << "first difference at x " << differ % 648 << ", y " << differ / 648;
+}
+
+TEST_F(TurnTest, TheBeepComesAfterTheLastFallFrame) {
+    setBoard({".......", ".......", ".......", ".......", "OO.....", "XXX...O"});
+    pointTo(320, 200);  // column 3: the human wins with a fall of 106 frames
+    std::vector<int> beepsAtPump;
+    backend.onPump = [&](HeadlessBackend& b, int) { beepsAtPump.push_back(b.beeps); };
+    backend.press();
+    frames(1);
+    backend.onPump = nullptr;
+    // The loop's poll, a poll and a present for each fall frame, then the loop's present,
+    // the only one after the beep.
+    ASSERT_EQ(beepsAtPump.size(), 1u + 2 * 106 + 1);
+    EXPECT_EQ(std::count(beepsAtPump.begin(), beepsAtPump.end(), 0), 1 + 2 * 106);
+    EXPECT_EQ(beepsAtPump.back(), 1);
+}
+
+TEST_F(TurnTest, DuringAFallOnlyTheTitleBarHearsInput) {
+    setBoard({".......", ".......", ".......", ".......", "OO.....", "XXX...O"});
+    pointTo(320, 200);  // column 3: the human wins with a fall of 106 frames
+    bool fed = false;
+    backend.onPump = [&](HeadlessBackend& b, int) {
+        if (fed || Board[3 * 6] != 1) return;
+        fed = true;
+        b.movePointer(100, 10);  // a drag on the title bar
+        b.press();
+        b.movePointer(150, 12);
+        b.release();
+        tapKey(b, 30);            // would start the next game
+        b.movePointer(595, 490);  // a click on settingsButton
+        b.press();
+        b.release();
+    };
+    backend.press();
+    frames(1);
+    backend.onPump = nullptr;
+    ASSERT_TRUE(fed);
+    frames(12);  // more than enough for any event left over
+    EXPECT_NE(backend.windowX, 316);  // the frame took the drag
+    EXPECT_EQ(app->gameResult, 1);    // the key press is gone
+    EXPECT_EQ(turn, 0);
+    EXPECT_EQ(app->settingsShown, 0);  // so is the click on the button
+    EXPECT_EQ(app->settingsButton.getState(), 0);
+}
+
+TEST_F(TurnTest, EscapeDuringTheFallsIsSeenOnlyAfterThem) {
+    const std::uint32_t t = backend.clockMs;
+    backend.at(t + 100, [&] { backend.movePointer(160, 300); });  // column 0
+    backend.at(t + 1000, [&] { backend.click(); });
+    backend.at(t + 1020, [&] { backend.keyDown(ScancodeEscape); });  // in the human's fall
+    std::int64_t sleptBefore = -1;
+    backend.onPump = [&](HeadlessBackend& b, int) {
+        if (sleptBefore < 0 && b.clockMs >= t + 1000) sleptBefore = b.sleptMs;
+    };
+    runMainLoop(*app);
+    backend.onPump = nullptr;
+    ASSERT_EQ(countPieces(1), 1);
+    ASSERT_EQ(countPieces(-1), 1);
+    std::int32_t computerRow = 0;
+    for (std::int32_t cell = 0; cell < 42; ++cell)
+        if (Board[std::size_t(cell)] == -1) computerRow = cell % 6;
+    const std::int64_t computerFrames = (117 + 52 * (5 - computerRow) - 60) / 3 + 1;
+    // Both falls in full, 2 ms a frame, then the 5 ms of the frame they ran in, which ends
+    // the loop.
+    EXPECT_EQ(backend.sleptMs - sleptBefore, 2 * (106 + computerFrames) + 5);
+}
+
+TEST_F(TurnTest, PressBesideTheBoardDropsIntoTheColumnHoveredLast) {
+    struct Case {
+        std::int32_t hoverX;  // a pointer position over the board first, or 0 for none
+        std::int32_t x, y, column;
+    };
+    const Case cases[] = {
+        {0, 100, 300, 0},    // never hovered since start-up: column 0
+        {370, 100, 300, 4},  // left of the board
+        {270, 520, 300, 2},  // right of it
+        {480, 300, 30, 6},   // at y 30 the press counts, but the hover does not follow
+    };
+    for (const Case& c : cases) {
+        resetGame();
+        if (c.hoverX != 0) pointTo(c.hoverX, 200);
+        pressAt(c.x, c.y);
+        EXPECT_EQ(Board[std::size_t(c.column * 6)], 1) << c.x << "," << c.y;
+        EXPECT_EQ(countPieces(1), 1) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(TurnTest, AHeldKeyRepeatingAfterTheGameEndsStartsNoNewGame) {
+    setBoard({".......", ".......", ".......", ".......", "OO.....", "XXX...O"});
+    backend.keyDown(30);  // held while the game still runs: ignored
+    frames(1);
+    pressAt(320, 200);
+    ASSERT_EQ(app->gameResult, 1);
+    backend.keyDown(30, true);
+    frames(2);
+    EXPECT_EQ(app->gameResult, 1);
+    EXPECT_EQ(turn, 0);
+    backend.keyUp(30);
+    tapKey(backend, 30);
+    frames(2);
+    EXPECT_EQ(app->gameResult, 0);
+    EXPECT_EQ(turn, 1);
 }
