@@ -44,9 +44,12 @@ TEST(GameState, ResetEmptiesBothBoardsAndGivesTheHumanTheMove) {
 
 TEST(GameState, SyncCopiesEveryCellOfTheLiveBoard) {
     for (std::int32_t i = 0; i < 42; ++i) Board[i] = i + 1;
+    const Cells live = Board;
     displayBoard.fill(0);
     syncDisplayBoard();
-    EXPECT_EQ(displayBoard, Board);
+    // Against a copy, so that a copy the wrong way (both boards empty) is seen.
+    EXPECT_EQ(displayBoard, live);
+    EXPECT_EQ(Board, live);
     resetGame();
 }
 
