@@ -756,7 +756,7 @@ TEST(Images, CreatedFilledWithTheirSizeFixed) {
 TEST(DrawTarget, NoneDrawsOnTheWorkPage) {
     openPages(16, 12);
     selectWorkPage(1, nullptr);
-    const std::uint32_t visibleVersion = visiblePage().version;
+    const std::uint64_t visibleVersion = visiblePage().version;
     ImageData source = makeImage(2, 2, 0xFF00FF00);
     const std::vector<std::function<void()>> ops = {
         [] { drawLine(nullptr, 0, 0, 3, 0, Ink); },
@@ -769,7 +769,7 @@ TEST(DrawTarget, NoneDrawsOnTheWorkPage) {
     };
     for (std::size_t i = 0; i < ops.size(); ++i) {
         const std::vector<Colour> before = workPage().pixels;
-        const std::uint32_t version = workPage().version;
+        const std::uint64_t version = workPage().version;
         ops[i]();
         EXPECT_NE(workPage().pixels, before) << "operation " << i;
         EXPECT_NE(workPage().version, version) << "operation " << i;
@@ -795,7 +795,7 @@ TEST(DrawTarget, EveryDrawingBumpsTheVersion) {
         [&] { putImage(&image, 0, 0, &source, PutAdd, 255); },
     };
     for (std::size_t i = 0; i < ops.size(); ++i) {
-        const std::uint32_t version = image.version;
+        const std::uint64_t version = image.version;
         ops[i]();
         EXPECT_NE(image.version, version) << "operation " << i;
     }
