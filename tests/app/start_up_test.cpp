@@ -102,3 +102,32 @@ TEST_F(AppTest, LoopPresentsAndLeavesOnEscapeWithStatusZero) {
         EXPECT_EQ(exit.status, 0);
     }
 }
+
+TEST_F(AppTest, FrameAndButtonsAreMadeWithTheGamesValues) {
+    start();
+    EXPECT_STREQ(app->frame.title, "VORN");
+    EXPECT_EQ(app->frame.barColour & 0xFFFFFF, 0u);
+    EXPECT_EQ(app->frame.titleTextColour & 0xFFFFFF, 0u);
+    struct Case {
+        const char* name;
+        const ToggleButton& button;
+        std::int32_t x;
+        Image icon;
+    };
+    const Case cases[] = {
+        {"settingsButton", app->settingsButton, 582, app->images[GrIcon]},
+        {"iconButton", app->iconButton, 614, app->images[SyIcon]},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.button.x, c.x) << c.name;
+        EXPECT_EQ(c.button.y, 479) << c.name;
+        EXPECT_EQ(c.button.width, 27) << c.name;
+        EXPECT_EQ(c.button.height, 25) << c.name;
+        EXPECT_EQ(c.button.icon, c.icon) << c.name;
+        EXPECT_EQ(c.button.colour & 0xFFFFFF, 0u) << c.name;
+        EXPECT_EQ(c.button.iconX, 2) << c.name;
+        EXPECT_EQ(c.button.iconY, 2) << c.name;
+        EXPECT_EQ(c.button.hideBackdrop, 0) << c.name;
+        EXPECT_EQ(c.button.getState(), 0) << c.name;
+    }
+}
