@@ -81,16 +81,16 @@ void presentWorkPage() {
     const ImageData& work = workPageStorage();
     pump();
     const bool showing = w.backend && w.open;
-    copyWorkPageToVisible(showing);
-    if (!showing) return;
-    if (w.shown && !w.mustShow && (work.version == w.shownVersion || showsAlready(w, work))) {
-        w.shownVersion = work.version;
-        return;
+    const bool same = showing && w.shown && !w.mustShow &&
+                      (work.version == w.shownVersion || showsAlready(w, work));
+    if (showing && !same) {
+        w.backend->show(work.pixels.data(), work.width, work.height);
+        w.shown = true;
+        w.mustShow = false;
     }
-    w.backend->show(work.pixels.data(), work.width, work.height);
-    w.shown = true;
-    w.shownVersion = work.version;
-    w.mustShow = false;
+    if (showing) w.shownVersion = work.version;
+    // Page 0 may leave its picture to the window only where it can be read back from there.
+    copyWorkPageToVisible(showing && w.backend->shownPicture() != nullptr);
 }
 
 bool pollEvent(InputEvent& record) {

@@ -95,8 +95,8 @@ void HeadlessBackend::show(const Colour* pixels, std::int32_t w, std::int32_t h)
 }
 
 const Colour* HeadlessBackend::shownPicture() const {
-    return shown.size() == std::size_t(width) * std::size_t(height) && !shown.empty() ? shown.data()
-                                                                                      : nullptr;
+    const bool whole = !shown.empty() && shown.size() == std::size_t(width) * std::size_t(height);
+    return pictureReadable && whole ? shown.data() : nullptr;
 }
 
 bool HeadlessBackend::pumpInput(InputRules& rules) {

@@ -42,6 +42,8 @@ public:
     std::function<void(HeadlessBackend&, int pump)> onPump;
     // Called after every picture shown.
     std::function<void(HeadlessBackend&)> onShow;
+    // false: the shown picture cannot be read back, as from a screen in another pixel format.
+    bool pictureReadable = true;
 
     // What happened.
     bool opened = false;

@@ -10,10 +10,12 @@ namespace {
 
 constexpr std::int32_t PageW = 12, PageH = 9;
 
-std::vector<Colour> filled(Colour c) { return std::vector<Colour>(PageW * PageH, c); }
+std::vector<Colour> filled(Colour c) {
+    return std::vector<Colour>(PageW * PageH, c);
+}
 
 class PagesTest : public ::testing::Test {
-protected:
+  protected:
     HeadlessBackend backend;
 
     void SetUp() override {
@@ -60,6 +62,15 @@ TEST_F(PagesTest, WithoutAWindowPageZeroHoldsTheCopyItself) {
     EXPECT_EQ(visiblePage().pixels, filled(0xFF405060));
     setWorkPage(0);
     EXPECT_EQ(workPage().pixels, filled(0xFF405060));
+}
+
+TEST_F(PagesTest, PageZeroKeepsTheCopyWhereTheWindowsPictureCannotBeRead) {
+    backend.pictureReadable = false;
+    paint(0xFF708090);
+    EXPECT_EQ(backend.shown, filled(0xFF708090));
+    EXPECT_EQ(visiblePage().pixels, filled(0xFF708090));
+    setWorkPage(0);
+    EXPECT_EQ(workPage().pixels, filled(0xFF708090));
 }
 
 TEST_F(PagesTest, RedrawingTheSamePixelsShowsNothingNewButALostPictureIsShownAgain) {
