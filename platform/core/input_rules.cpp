@@ -25,8 +25,8 @@ std::int32_t clientCoordinate(std::int32_t v) {
     return v & 0xFFFF;
 }
 
-bool withinDistance(std::int32_t a, std::int32_t b) {
-    return std::llabs(std::int64_t(a) - std::int64_t(b)) <= DoubleClickDistance;
+bool withinDistance(std::int32_t a, std::int32_t b, std::int32_t distance) {
+    return std::llabs(std::int64_t(a) - std::int64_t(b)) <= distance;
 }
 
 } // namespace
@@ -110,9 +110,10 @@ void InputRules::pointerLeave() {
 
 void InputRules::buttonDown(const RawInput& raw) {
     if (!knownButton(raw.code)) return;
-    const bool second =
-        raw.code == lastPressButton_ && raw.timeMs - lastPressTime_ <= DoubleClickTimeMs &&
-        withinDistance(lastDesktopX_, lastPressX_) && withinDistance(lastDesktopY_, lastPressY_);
+    const bool second = raw.code == lastPressButton_ &&
+                        raw.timeMs - lastPressTime_ <= doubleClick_.timeMs &&
+                        withinDistance(lastDesktopX_, lastPressX_, doubleClick_.distanceX) &&
+                        withinDistance(lastDesktopY_, lastPressY_, doubleClick_.distanceY);
     if (second) {
         push(DoubleClick, raw.code);
         lastPressButton_ = 0;

@@ -31,8 +31,14 @@ struct RawInput {
 
 // A second press of the same button within this time (inclusive) and distance (inclusive,
 // per axis, from the first press) is a double click; the press after it starts a new pair.
+// These are Windows' defaults; a system with settings of its own gives them instead.
 inline constexpr std::uint32_t DoubleClickTimeMs = 500;
 inline constexpr std::int32_t DoubleClickDistance = 2;  // desktop pixels
+
+struct DoubleClickLimits {
+    std::uint32_t timeMs = DoubleClickTimeMs;
+    std::int32_t distanceX = DoubleClickDistance, distanceY = DoubleClickDistance;
+};
 
 inline constexpr std::int32_t ScancodeEscape = 1;
 inline constexpr std::int32_t ScancodeAlt = 56;
@@ -48,8 +54,10 @@ public:
     void feed(const RawInput& raw);
     // False for scancodes outside 0 to 127.
     bool isKeyDown(std::int32_t scancode) const;
-    // Back to the state of a window that has just opened.
+    // Back to the state of a window that has just opened; the limits stay.
     void reset();
+    // The system's own double-click limits, which its user may change at any time.
+    void setDoubleClickLimits(const DoubleClickLimits& limits) { doubleClick_ = limits; }
 
 private:
     void pointerMove(const RawInput& raw);
@@ -70,6 +78,7 @@ private:
     std::int32_t lastPressButton_ = 0;  // 0 when the next press cannot complete a pair
     std::uint32_t lastPressTime_ = 0;
     std::int32_t lastPressX_ = 0, lastPressY_ = 0;
+    DoubleClickLimits doubleClick_;
     bool keys_[128] = {};
 };
 

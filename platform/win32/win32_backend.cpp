@@ -117,6 +117,10 @@ void Win32Backend::paint(HDC dc) const {
 }
 
 bool Win32Backend::pumpInput(InputRules& rules) {
+    // A double click is the system's: its time and its rectangle around the first press,
+    // which the user may change at any time.
+    rules.setDoubleClickLimits({GetDoubleClickTime(), GetSystemMetrics(SM_CXDOUBLECLK) / 2,
+                                GetSystemMetrics(SM_CYDOUBLECLK) / 2});
     if (!window_) return false;
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {

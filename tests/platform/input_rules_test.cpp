@@ -214,6 +214,33 @@ TEST(InputRules, DoubleClickTimeAndDistanceLimits) {
     }
 }
 
+// A system's own limits replace the defaults, each axis with its own distance.
+TEST(InputRules, DoubleClickLimitsGivenByTheSystem) {
+    const DoubleClickCase cases[] = {
+        {"at its time limit", 900, 0, 0, ButtonLeft, DoubleClick},
+        {"past its time limit", 901, 0, 0, ButtonLeft, ButtonPress},
+        {"at its width", 100, 5, 0, ButtonLeft, DoubleClick},
+        {"past its width", 100, -6, 0, ButtonLeft, ButtonPress},
+        {"at its height", 100, 0, -1, ButtonLeft, DoubleClick},
+        {"past its height", 100, 0, 2, ButtonLeft, ButtonPress},
+    };
+    for (const DoubleClickCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EventQueue queue;
+        InputRules rules(queue);
+        rules.setDoubleClickLimits({900, 5, 1});
+        rules.reset(); // a window opened again keeps the system's limits
+        rules.feed(moveTo(300, 300));
+        rules.feed(withCode(RawKind::ButtonDown, c.secondButton, 7000));
+        rules.feed(moveTo(300 + c.moveX, 300 + c.moveY));
+        drain(queue);
+        rules.feed(withCode(RawKind::ButtonDown, c.secondButton, 7000 + c.delayMs));
+        const std::vector<InputEvent> got = drain(queue);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].kind, c.expectedKind);
+    }
+}
+
 TEST(InputRules, DoubleClickMeasuresFromTheFirstPressNotTheLatestMove) {
     EventQueue queue;
     InputRules rules(queue);
