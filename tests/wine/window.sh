@@ -2,7 +2,8 @@
 # The Windows program under wine, in a window under Xvfb, started from another working
 # directory: centred at 648 x 511, the title bar drawn, the background and "Option" beside
 # the program, the program's icon, a click in column 3 answered by the computer, a drag by
-# the title bar, the minimize button, Escape ending it with status 0.
+# the title bar, the minimize button, the picture painted again on restore, Escape ending it
+# with status 0.
 # $1: the cross build folder (vorn.exe and res/). Needs WINEPREFIX set to a ready prefix.
 . "$(dirname "$0")/../window/lib.sh"
 build=$1
@@ -108,6 +109,10 @@ click
 poll 30 iconic || fail "the minimize button did not minimize the window"
 xdotool windowactivate "$WINDOW"
 poll 30 eval '[ "$(xdotool getactivewindow 2>/dev/null)" = "$WINDOW" ]' || fail "the window came not back"
+# Nothing changed while it was away, so nothing new is presented: the restored window
+# paints the picture it kept.
+poll 30 window_drawn || fail "the restored window shows no title bar"
+expect_wpixel $((4 + 16)) $((27 + 33)) "$background"
 
 press_escape
 wait_exit
