@@ -2,8 +2,8 @@
 # The Windows program under wine, in a window under Xvfb, started from another working
 # directory: centred at 648 x 511, the title bar drawn, the background and "Option" beside
 # the program, the program's icon, a click in column 3 answered by the computer, a drag by
-# the title bar, the minimize button, the picture painted again on restore, Escape ending it
-# with status 0.
+# the title bar, a close request that closes nothing, the minimize button, the picture painted
+# again on restore, Escape ending it with status 0.
 # $1: the cross build folder (vorn.exe and res/). Needs WINEPREFIX set to a ready prefix.
 . "$(dirname "$0")/../window/lib.sh"
 build=$1
@@ -99,6 +99,10 @@ for _ in $(seq 15); do xdotool mousemove_relative -- 1 0; done
 for _ in $(seq 7); do xdotool mousemove_relative -- 0 -1; done
 poll 30 at_position 331 249 || fail "dragged by (+15, -7) to ($WIN_X, $WIN_Y), not (331, 249)"
 xdotool mouseup 1
+
+# A close request from the window manager is only reported: the window stays and goes on
+# taking input, which the minimize below and Escape at the end need.
+wmctrl -ic "$WINDOW"
 
 # The minimize button, through the system's own ShowWindow.
 iconic() {
