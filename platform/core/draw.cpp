@@ -383,13 +383,19 @@ void runPut(ImageData& image, const DrawCommand& c) {
         stride = count;
     }
     if (c.mode == PutAlpha) {
-        // Only the part of each row between its first and last visible pixel.
+        // Only the part of each row between its first and last visible pixel, grown to whole
+        // groups of eight within the part put where it can be: a pixel of alpha 0 leaves the
+        // page as it is, and the wide blend then has no slow tail.
         const auto& rows = alphaRows(*source);
+        const Int lo = x0 - left, hi = x1 - left;
         for (Int row = y0; row <= y1; ++row, from += stride) {
             const ImageData::AlphaRow r = rows[std::size_t(row - top)];
-            const Int first = std::max<Int>(r.first, x0 - left);
-            const Int last = std::min<Int>(r.last, x1 - left);
+            Int first = std::max<Int>(r.first, lo);
+            Int last = std::min<Int>(r.last, hi);
             if (first > last) continue;
+            const Int grown = (last - first + 8) & ~Int(7);
+            last = std::min(hi, first + grown - 1);
+            first = std::max(lo, last - grown + 1);
             alphaRow(image.row(std::int32_t(row)) + left + first, from + (first - (x0 - left)),
                      std::size_t(last - first + 1));
         }

@@ -584,6 +584,40 @@ TEST(PutClipping, OnEverySide) {
     }
 }
 
+// PutAlpha blends only the visible part of each row, grown to whole groups of pixels; the
+// growing must stay inside the part put, where visible pixels lie just past a clipped edge.
+TEST(PutClipping, AlphaRowsOfEveryVisibleLengthAtEveryEdge) {
+    std::mt19937 random(5);
+    std::uniform_int_distribution<std::uint32_t> any;
+    ImageData source = makeImage(37, 23, 0);
+    for (int y = 0; y < source.height; ++y) {
+        const int first = (y * 5) % 17, last = source.width - 1 - (y * 3) % 13;
+        for (int x = 0; x < source.width; ++x) {
+            const Colour c = any(random);
+            source.at(x, y) = x < first || x > last ? c & 0x00FFFFFF : c | 0x01000000;
+        }
+    }
+    for (const int x : {-9, -1, 0, 2, 11, 23, 36}) {
+        for (const int y : {-4, 0, 9}) {
+            SCOPED_TRACE(testing::Message() << "at " << x << "," << y);
+            ImageData target = makeImage(41, 29, 0);
+            for (Colour& p : target.pixels) p = any(random);
+            const ImageData before = target;
+            putImage(&target, x, y, &source, PutAlpha, 255);
+            for (int ty = 0; ty < target.height; ++ty) {
+                for (int tx = 0; tx < target.width; ++tx) {
+                    const int sx = tx - x, sy = ty - y;
+                    const bool covered = sx >= 0 && sy >= 0 && sx < 37 && sy < 23;
+                    const Colour want = covered ? referencePut(PutAlpha, 255, source.at(sx, sy),
+                                                               before.at(tx, ty))
+                                                : before.at(tx, ty);
+                    ASSERT_EQ(target.at(tx, ty), want) << "pixel " << tx << "," << ty;
+                }
+            }
+        }
+    }
+}
+
 TEST(PutClipping, OntoItself) {
     const struct { int x, y; } offsets[] = {{1, 1}, {-1, -1}, {2, -1}, {-2, 1}, {0, 0}, {0, 1}};
     for (PutMode mode : {PutOpaque, PutAlpha, PutAdd}) {
