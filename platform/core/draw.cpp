@@ -445,6 +445,20 @@ bool overwrittenArea(const ImageData& image, const DrawCommand& c, PixelRect& ar
     return clipRect(image, area.x0, area.y0, area.x1, area.y1);
 }
 
+void runOverwritePart(ImageData& image, const DrawCommand& c, const PixelRect& part) {
+    if (c.kind == DrawCommand::Clear || c.kind == DrawCommand::Fill) {
+        fillRect(image, part.x0, part.y0, part.x1, part.y1,
+                 c.kind == DrawCommand::Clear ? PageClearColour : c.colour);
+        return;
+    }
+    const Int left = toPixel(c.x1), top = toPixel(c.y1);
+    const std::size_t count = std::size_t(part.x1 - part.x0 + 1);
+    for (Int y = part.y0; y <= part.y1; ++y)
+        copyPixels(image.row(std::int32_t(y)) + part.x0,
+                   c.source->row(std::int32_t(y - top)) + (part.x0 - left), count);
+    markChanged(image);
+}
+
 void runDrawCommand(ImageData& image, const DrawCommand& c, const char* text) {
     switch (c.kind) {
     case DrawCommand::Clear:

@@ -25,28 +25,68 @@ Record& record() {
     return r;
 }
 
-// Whether the commands after the first overwrite every pixel of page, so that a clear
-// before them shows nowhere.
-bool coverThePage(const ImageData& page, const std::vector<DrawCommand>& commands) {
-    std::vector<PixelRect> areas;
-    for (std::size_t i = 1; i < commands.size(); ++i) {
-        PixelRect area;
-        if (overwrittenArea(page, commands[i], area)) areas.push_back(area);
+// The parts of area that none of the later areas covers, as rectangles: bands of rows in
+// which the same later areas lie, each band less the columns they cover.
+void uncoveredParts(const PixelRect& area, const std::vector<PixelRect>& later,
+                    std::vector<PixelRect>& parts) {
+    parts.clear();
+    std::vector<std::int64_t> cuts{area.y0, area.y1 + 1};
+    for (const PixelRect& b : later) {
+        cuts.push_back(std::clamp(b.y0, area.y0, area.y1 + 1));
+        cuts.push_back(std::clamp(b.y1 + 1, area.y0, area.y1 + 1));
     }
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
     std::vector<std::pair<std::int64_t, std::int64_t>> spans;
-    for (std::int64_t y = 0; y < page.height; ++y) {
+    for (std::size_t band = 0; band + 1 < cuts.size(); ++band) {
+        const std::int64_t top = cuts[band], bottom = cuts[band + 1] - 1;
         spans.clear();
-        for (const PixelRect& a : areas)
-            if (a.y0 <= y && y <= a.y1) spans.emplace_back(a.x0, a.x1);
+        for (const PixelRect& b : later)
+            if (b.y0 <= top && bottom <= b.y1) spans.emplace_back(b.x0, b.x1);
         std::sort(spans.begin(), spans.end());
-        std::int64_t covered = 0; // columns 0 to covered - 1
+        std::int64_t x = area.x0; // the first column not yet given or covered
         for (const auto& [x0, x1] : spans) {
-            if (x0 > covered) return false;
-            covered = std::max(covered, x1 + 1);
+            if (x0 > x) parts.push_back({x, top, std::min(x0 - 1, area.x1), bottom});
+            x = std::max(x, x1 + 1);
+            if (x > area.x1) break;
         }
-        if (covered < page.width) return false;
+        if (x <= area.x1) parts.push_back({x, top, area.x1, bottom});
     }
-    return true;
+}
+
+// Runs the record. Where later drawing overwrites pixels of a clear, a fill or an opaque
+// put without reading them, those pixels of it are left out: nothing would show them. No
+// command of a record reads the work page itself (reading it runs the record first), so
+// nothing between the two can see the difference either.
+void runRecord(ImageData& page, const std::vector<DrawCommand>& commands, const char* text) {
+    std::vector<PixelRect> areas(commands.size());
+    std::vector<bool> overwrites(commands.size());
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        if (commands[i].kind == DrawCommand::Clear) {
+            areas[i] = {0, 0, std::int64_t(page.width) - 1, std::int64_t(page.height) - 1};
+            overwrites[i] = page.width > 0 && page.height > 0;
+        } else {
+            overwrites[i] = overwrittenArea(page, commands[i], areas[i]);
+        }
+    }
+    std::vector<PixelRect> later, parts;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const PixelRect& a = areas[i];
+        later.clear();
+        if (overwrites[i]) {
+            for (std::size_t j = i + 1; j < commands.size(); ++j) {
+                const PixelRect& b = areas[j];
+                if (overwrites[j] && b.x0 <= a.x1 && a.x0 <= b.x1 && b.y0 <= a.y1 && a.y0 <= b.y1)
+                    later.push_back(b);
+            }
+        }
+        if (later.empty()) {
+            runDrawCommand(page, commands[i], text);
+            continue;
+        }
+        uncoveredParts(a, later, parts);
+        for (const PixelRect& part : parts) runOverwritePart(page, commands[i], part);
+    }
 }
 
 } // namespace
@@ -80,12 +120,7 @@ void flushWorkPage() {
     if (!r.open) return;
     r.open = false;
     if (r.skipping && r.pageHoldsLast && r.commands == r.last && r.text == r.lastText) return;
-    ImageData& page = workPageStorage();
-    // A frame usually paints every pixel opaquely over its clear; then the clear can go.
-    const bool clearHidden = r.commands.front().kind == DrawCommand::Clear &&
-                             coverThePage(page, r.commands);
-    for (std::size_t i = clearHidden ? 1 : 0; i < r.commands.size(); ++i)
-        runDrawCommand(page, r.commands[i], r.text.data());
+    runRecord(workPageStorage(), r.commands, r.text.data());
     std::swap(r.commands, r.last);
     std::swap(r.text, r.lastText);
     r.pageHoldsLast = true;

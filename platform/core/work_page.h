@@ -49,6 +49,9 @@ struct PixelRect {
 // The part of image that command writes every pixel of without reading it (draw.cpp);
 // false when there is none.
 bool overwrittenArea(const ImageData& image, const DrawCommand& command, PixelRect& area);
+// Runs the part of a clear, or of a command with an overwritten area, that lies inside part
+// (draw.cpp); part must lie inside that area.
+void runOverwritePart(ImageData& image, const DrawCommand& command, const PixelRect& part);
 
 // Runs one command on image (draw.cpp); text is the record's text store.
 void runDrawCommand(ImageData& image, const DrawCommand& command, const char* text);

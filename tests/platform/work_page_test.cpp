@@ -230,4 +230,73 @@ TEST_F(WorkPageTest, ClearShowsWhereverOpaqueDrawingLeavesAGap) {
     destroyImage(&half);
 }
 
+// Where later opaque drawing covers part of an opaque picture or fill, only the rest of it
+// needs drawing; every pixel must still be what drawing each command in full gives, also
+// where a blend lies between the two and where the covers touch, overlap or stick out.
+TEST_F(WorkPageTest, PartlyCoveredOpaqueDrawingShowsExactlyItsUncoveredPart) {
+    ImageData& numbered = *createImage(9, 7, 0);
+    for (std::size_t i = 0; i < numbered.pixels.size(); ++i)
+        numbered.pixels[i] = 0xFF000000 | Colour(i * 0x030507);
+    markChanged(numbered);
+    ImageData& half = *createImage(6, 6, 0x80FF00FF);
+    constexpr Colour Cover = 0xFF20A040;
+    const auto under = [&](Image t) {
+        putImage(t, 3, 2, &numbered, PutOpaque, 255);
+        putImage(t, 1, 1, &half, PutAlpha, 255);
+    };
+    const std::vector<std::pair<const char*, std::function<void(Image)>>> frames = {
+        {"left columns", [](Image t) { fillBox(t, 0, 0, 5, 11, Cover); }},
+        {"right columns", [](Image t) { fillBox(t, 9, 0, 15, 11, Cover); }},
+        {"top rows, reversed corners", [](Image t) { fillBox(t, 15, 4, 0, 0, Cover); }},
+        {"bottom rows", [](Image t) { fillBox(t, 0, 7, 15, 11, Cover); }},
+        {"a hole in the middle", [](Image t) { fillBox(t, 5, 4, 8, 6, Cover); }},
+        {"one pixel", [](Image t) { setPixel(t, 7, 5, Cover); }},
+        {"all of it and more", [](Image t) { fillBox(t, 2, 1, 12, 9, Cover); }},
+        {"exactly all of it", [](Image t) { fillBox(t, 3, 2, 11, 8, Cover); }},
+        {"all but its first column", [](Image t) { fillBox(t, 4, 2, 11, 8, Cover); }},
+        {"all but its last column", [](Image t) { fillBox(t, 3, 2, 10, 8, Cover); }},
+        {"all but one column between two covers",
+         [](Image t) {
+             fillBox(t, 3, 2, 6, 8, Cover);
+             fillBox(t, 8, 2, 11, 8, Cover + 1);
+         }},
+        {"two covers side by side",
+         [](Image t) {
+             fillBox(t, 3, 2, 6, 8, Cover);
+             fillBox(t, 7, 2, 11, 8, Cover + 1);
+         }},
+        {"two overlapping covers, a gap below",
+         [](Image t) {
+             fillBox(t, 0, 0, 8, 5, Cover);
+             fillBox(t, 6, 3, 15, 7, Cover + 1);
+         }},
+        {"an opaque picture at a half pixel",
+         [&](Image t) { putImage(t, 6.5, 4.5, source, PutOpaque, 255); }},
+        {"a blended picture only", [&](Image t) { putImage(t, 4, 3, &half, PutAlpha, 255); }},
+        {"a cover off the page's edge", [](Image t) { fillBox(t, 10, -3, 40, 5, Cover); }},
+    };
+    for (const auto& [name, cover] : frames) {
+        for (const bool coverFirst : {false, true}) {
+            const auto draw = [&](Image t) {
+                fillBox(t, 0, 0, 15, 11, 0xFF0000FF); // under everything: covered by the picture
+                if (coverFirst) cover(t);
+                under(t);
+                if (!coverFirst) cover(t);
+            };
+            clearWorkPage();
+            draw(nullptr);
+            presentWorkPage();
+            Image reference = createImage(PageW, PageH, PageClearColour);
+            draw(reference);
+            for (std::int32_t y = 0; y < PageH; ++y)
+                for (std::int32_t x = 0; x < PageW; ++x)
+                    ASSERT_EQ(shown(x, y), reference->at(x, y))
+                        << name << (coverFirst ? ", cover first" : "") << " at " << x << "," << y;
+            destroyImage(reference);
+        }
+    }
+    destroyImage(&half);
+    destroyImage(&numbered);
+}
+
 } // namespace
