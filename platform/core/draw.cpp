@@ -185,27 +185,47 @@ __m128i blendAlphaLanes(__m128i s, __m128i d) {
 #endif
 
 #if defined(VORN_AVX2)
-// The same as blendAlphaLanes, on eight pixels, for processors that have AVX2.
+// blendAlpha on eight pixels, for processors that have AVX2. Each pixel is two 16-bit lanes,
+// blue with red and green with alpha, each byte moved to the low half of its lane. A lane
+// computes 256 * d + a * (s - d): the product alone may not fit 16 bits, but the sum is
+// d * (256 - a) + s * a, at most 65280, so the lanes' wrapping arithmetic gives it exactly
+// and its high byte is the result. Byte shuffles, not shifts, move the bytes, since the
+// processors that split 256-bit work in two run shifts on one unit and shuffles on two.
 __attribute__((target("avx2"))) std::size_t alphaRowAvx2(Colour* d, const Colour* s,
                                                          std::size_t count) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i full = _mm256_set1_epi16(256);
-    const auto blend = [&](__m256i sl, __m256i dl) __attribute__((target("avx2"))) {
-        const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sl, 0xFF), 0xFF);
-        const __m256i keep = _mm256_sub_epi16(full, a);
-        return _mm256_srli_epi16(
-            _mm256_add_epi16(_mm256_mullo_epi16(dl, keep), _mm256_mullo_epi16(sl, a)), 8);
-    };
+    const __m256i lowBytes = _mm256_set1_epi16(0x00FF);
+    const __m256i highBytes = _mm256_set1_epi16(std::int16_t(0xFF00));
+    const __m256i alphaBytes = _mm256_set1_epi32(std::int32_t(0xFF000000));
+    // Into the low bytes of both lanes: the pixel's alpha; its green and alpha. Into the high
+    // bytes: its blue and red. -1 gives a zero byte.
+    const __m256i alphaTwice =
+        _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1, 3, -1,
+                         7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
+    const __m256i highDown =
+        _mm256_setr_epi8(1, -1, 3, -1, 5, -1, 7, -1, 9, -1, 11, -1, 13, -1, 15, -1, 1, -1, 3, -1, 5,
+                         -1, 7, -1, 9, -1, 11, -1, 13, -1, 15, -1);
+    const __m256i lowUp =
+        _mm256_setr_epi8(-1, 0, -1, 2, -1, 4, -1, 6, -1, 8, -1, 10, -1, 12, -1, 14, -1, 0, -1, 2,
+                         -1, 4, -1, 6, -1, 8, -1, 10, -1, 12, -1, 14);
     std::size_t i = 0;
     for (; i + 8 <= count; i += 8) {
         const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(sp, 24), zero)) == -1)
-            continue;
+        if (_mm256_testz_si256(sp, alphaBytes)) continue; // alpha 0 everywhere
         const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-        // Unpacking and packing work within each 128-bit half, so the pixel order holds.
-        const __m256i low = blend(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero));
-        const __m256i high = blend(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_packus_epi16(low, high));
+        const __m256i a = _mm256_shuffle_epi8(sp, alphaTwice);
+        const __m256i blueRed =
+            _mm256_add_epi16(_mm256_shuffle_epi8(dp, lowUp),
+                             _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_and_si256(sp, lowBytes),
+                                                                 _mm256_and_si256(dp, lowBytes)),
+                                                a));
+        const __m256i greenAlpha =
+            _mm256_add_epi16(_mm256_and_si256(dp, highBytes),
+                             _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_shuffle_epi8(sp, highDown),
+                                                                 _mm256_shuffle_epi8(dp, highDown)),
+                                                a));
+        const __m256i out = _mm256_or_si256(_mm256_shuffle_epi8(blueRed, highDown),
+                                            _mm256_and_si256(greenAlpha, highBytes));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), out);
     }
     return i;
 }

@@ -487,7 +487,7 @@ TEST(PutModes, FastPathsMatchThePlainRuleOnRandomPixels) {
     }
 }
 
-// Every (source byte, destination byte) pair in a colour lane and in the alpha lane: under
+// Every (source byte, destination byte) pair in each of the four bytes of a pixel: under
 // every alpha for PutAlpha, under the factors of the two-at-a-time path for PutAdd. Rows of
 // 257 take the wide path and its tail.
 TEST(PutModes, EveryBytePairMatchesThePlainRule) {
@@ -502,7 +502,7 @@ TEST(PutModes, EveryBytePairMatchesThePlainRule) {
                     << std::hex << "mode " << mode << " factor " << factor << " s "
                     << source.at(x, y) << " d " << before.at(x, y);
     };
-    for (const int lane : {0, 2, 3}) {
+    for (const int lane : {0, 1, 2, 3}) {
         const auto in = [lane](std::uint32_t byte) { return Colour(byte) << (8 * lane); };
         // PutAlpha: a row per alpha, a column per source byte, a picture per destination byte.
         for (std::uint32_t d = 0; d < 256; ++d) {
