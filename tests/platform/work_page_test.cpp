@@ -49,6 +49,21 @@ protected:
 
     Colour shown(std::int32_t x, std::int32_t y) const { return backend.shownPixel(x, y); }
 
+    // Draws a frame on the work page and shows it; the window must show the pixels that the
+    // same drawing gives on a plain image, where every command runs in full.
+    void expectShownAsDrawnInFull(const std::function<void(Image)>& draw,
+                                  const std::string& label) {
+        clearWorkPage();
+        draw(nullptr);
+        presentWorkPage();
+        Image reference = createImage(PageW, PageH, PageClearColour);
+        draw(reference);
+        for (std::int32_t y = 0; y < PageH; ++y)
+            for (std::int32_t x = 0; x < PageW; ++x)
+                ASSERT_EQ(shown(x, y), reference->at(x, y)) << label << " at " << x << "," << y;
+        destroyImage(reference);
+    }
+
     std::string writeBmp(Colour colour) {
         ImageData picture;
         picture.width = picture.height = 4;
@@ -217,15 +232,7 @@ TEST_F(WorkPageTest, ClearShowsWhereverOpaqueDrawingLeavesAGap) {
         clearWorkPage();
         fillBox(nullptr, 0, 0, 15, 11, 0xFFFFFFFF);
         presentWorkPage();
-        clearWorkPage();
-        draw(nullptr);
-        presentWorkPage();
-        Image reference = createImage(PageW, PageH, PageClearColour);
-        draw(reference);
-        for (std::int32_t y = 0; y < PageH; ++y)
-            for (std::int32_t x = 0; x < PageW; ++x)
-                ASSERT_EQ(shown(x, y), reference->at(x, y)) << name << " at " << x << "," << y;
-        destroyImage(reference);
+        ASSERT_NO_FATAL_FAILURE(expectShownAsDrawnInFull(draw, name));
     }
     destroyImage(&half);
 }
@@ -283,16 +290,8 @@ TEST_F(WorkPageTest, PartlyCoveredOpaqueDrawingShowsExactlyItsUncoveredPart) {
                 under(t);
                 if (!coverFirst) cover(t);
             };
-            clearWorkPage();
-            draw(nullptr);
-            presentWorkPage();
-            Image reference = createImage(PageW, PageH, PageClearColour);
-            draw(reference);
-            for (std::int32_t y = 0; y < PageH; ++y)
-                for (std::int32_t x = 0; x < PageW; ++x)
-                    ASSERT_EQ(shown(x, y), reference->at(x, y))
-                        << name << (coverFirst ? ", cover first" : "") << " at " << x << "," << y;
-            destroyImage(reference);
+            ASSERT_NO_FATAL_FAILURE(expectShownAsDrawnInFull(
+                draw, std::string(name) + (coverFirst ? ", cover first" : "")));
         }
     }
     destroyImage(&half);
