@@ -380,13 +380,15 @@ const std::vector<ImageData::AlphaRow>& alphaRows(const ImageData& image) {
     return image.alphaRows;
 }
 
-void runPut(ImageData& image, const DrawCommand& c) {
+// Puts the part of c's picture that falls inside within, a rectangle of image.
+void runPut(ImageData& image, const DrawCommand& c, const PixelRect& within) {
     const ImageData* source = c.source;
     const Int left = toPixel(c.x1);
     const Int top = toPixel(c.y1);
-    Int x0 = left, y0 = top;
-    Int x1 = left + source->width - 1, y1 = top + source->height - 1;
-    if (!clipRect(image, x0, y0, x1, y1)) return;
+    Int x0 = std::max(left, within.x0), y0 = std::max(top, within.y0);
+    Int x1 = std::min(left + source->width - 1, within.x1);
+    Int y1 = std::min(top + source->height - 1, within.y1);
+    if (x0 > x1 || y0 > y1 || !clipRect(image, x0, y0, x1, y1)) return;
 
     const std::size_t count = std::size_t(x1 - x0 + 1);
     const Colour* from = source->row(std::int32_t(y0 - top)) + (x0 - left);
@@ -453,7 +455,9 @@ DrawCommand shape(DrawCommand::Kind kind, double x1, double y1, double x2, doubl
 } // namespace
 
 bool overwrittenArea(const ImageData& image, const DrawCommand& c, PixelRect& area) {
-    if (c.kind == DrawCommand::Fill) {
+    if (c.kind == DrawCommand::Clear) {
+        area = {0, 0, Int(image.width) - 1, Int(image.height) - 1};
+    } else if (c.kind == DrawCommand::Fill) {
         const Point b = endPoint(c.x1, c.y1, c.x2, c.y2, c.relative);
         area = {toPixel(c.x1), toPixel(c.y1), b.x, b.y};
     } else if (c.kind == DrawCommand::Put && c.mode == PutOpaque && c.source != &image) {
@@ -466,17 +470,12 @@ bool overwrittenArea(const ImageData& image, const DrawCommand& c, PixelRect& ar
 }
 
 void runOverwritePart(ImageData& image, const DrawCommand& c, const PixelRect& part) {
-    if (c.kind == DrawCommand::Clear || c.kind == DrawCommand::Fill) {
-        fillRect(image, part.x0, part.y0, part.x1, part.y1,
-                 c.kind == DrawCommand::Clear ? PageClearColour : c.colour);
+    if (c.kind == DrawCommand::Put) {
+        runPut(image, c, part);
         return;
     }
-    const Int left = toPixel(c.x1), top = toPixel(c.y1);
-    const std::size_t count = std::size_t(part.x1 - part.x0 + 1);
-    for (Int y = part.y0; y <= part.y1; ++y)
-        copyPixels(image.row(std::int32_t(y)) + part.x0,
-                   c.source->row(std::int32_t(y - top)) + (part.x0 - left), count);
-    markChanged(image);
+    fillRect(image, part.x0, part.y0, part.x1, part.y1,
+             c.kind == DrawCommand::Clear ? PageClearColour : c.colour);
 }
 
 void runDrawCommand(ImageData& image, const DrawCommand& c, const char* text) {
@@ -506,7 +505,7 @@ void runDrawCommand(ImageData& image, const DrawCommand& c, const char* text) {
         runText(image, c, text);
         break;
     case DrawCommand::Put:
-        runPut(image, c);
+        runPut(image, c, {0, 0, Int(image.width) - 1, Int(image.height) - 1});
         break;
     }
 }

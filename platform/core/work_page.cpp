@@ -59,26 +59,27 @@ void uncoveredParts(const PixelRect& area, const std::vector<PixelRect>& later,
 // command of a record reads the work page itself (reading it runs the record first), so
 // nothing between the two can see the difference either.
 void runRecord(ImageData& page, const std::vector<DrawCommand>& commands, const char* text) {
-    std::vector<PixelRect> areas(commands.size());
-    std::vector<bool> overwrites(commands.size());
+    struct Cover {
+        std::size_t command;
+        PixelRect area;
+    };
+    std::vector<Cover> covers; // in the record's order
     for (std::size_t i = 0; i < commands.size(); ++i) {
-        if (commands[i].kind == DrawCommand::Clear) {
-            areas[i] = {0, 0, std::int64_t(page.width) - 1, std::int64_t(page.height) - 1};
-            overwrites[i] = page.width > 0 && page.height > 0;
-        } else {
-            overwrites[i] = overwrittenArea(page, commands[i], areas[i]);
-        }
+        PixelRect area;
+        if (overwrittenArea(page, commands[i], area)) covers.push_back({i, area});
     }
     std::vector<PixelRect> later, parts;
+    std::size_t next = 0; // the first cover not before command i
     for (std::size_t i = 0; i < commands.size(); ++i) {
-        const PixelRect& a = areas[i];
+        if (next == covers.size() || covers[next].command != i) {
+            runDrawCommand(page, commands[i], text);
+            continue;
+        }
+        const PixelRect a = covers[next++].area;
         later.clear();
-        if (overwrites[i]) {
-            for (std::size_t j = i + 1; j < commands.size(); ++j) {
-                const PixelRect& b = areas[j];
-                if (overwrites[j] && b.x0 <= a.x1 && a.x0 <= b.x1 && b.y0 <= a.y1 && a.y0 <= b.y1)
-                    later.push_back(b);
-            }
+        for (std::size_t k = next; k < covers.size(); ++k) {
+            const PixelRect& b = covers[k].area;
+            if (b.x0 <= a.x1 && a.x0 <= b.x1 && b.y0 <= a.y1 && a.y0 <= b.y1) later.push_back(b);
         }
         if (later.empty()) {
             runDrawCommand(page, commands[i], text);

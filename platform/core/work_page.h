@@ -46,8 +46,8 @@ void setWorkPageSkipping(bool on);
 struct PixelRect {
     std::int64_t x0, y0, x1, y1;
 };
-// The part of image that command writes every pixel of without reading it (draw.cpp);
-// false when there is none.
+// The part of image that command writes every pixel of without reading it: a clear, a fill
+// or an opaque put (draw.cpp); false when there is none.
 bool overwrittenArea(const ImageData& image, const DrawCommand& command, PixelRect& area);
 // Runs the part of a clear, or of a command with an overwritten area, that lies inside part
 // (draw.cpp); part must lie inside that area.
