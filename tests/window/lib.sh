@@ -67,14 +67,13 @@ start_display() {
     export DISPLAY=":$n"
 }
 
-wm_running() {
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
-}
-
+# openbox runs its --startup command once it manages the screen. Its
+# _NET_SUPPORTING_WM_CHECK is set earlier, and on a busy machine a window mapped in between
+# can stay unmapped for good, so that is no sign that openbox is ready.
 start_window_manager() {
-    openbox >"$WORK/openbox.log" 2>&1 &
+    openbox --startup "touch $WORK/wm-ready" >"$WORK/openbox.log" 2>&1 &
     WM_PID=$!
-    poll 30 wm_running || fail "openbox did not start"
+    poll 30 test -e "$WORK/wm-ready" || fail "openbox did not start"
 }
 
 # read_geometry: WIN_X, WIN_Y, WIN_WIDTH, WIN_HEIGHT of the game's window on the screen.
