@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr std::int32_t StripLeft = 142;  // column 0's strip starts here
+constexpr std::int32_t StripLeft = 142; // column 0's strip starts here
 constexpr std::int32_t StripWidth = 52;
 constexpr std::int32_t TitleStripBottom = 30;
 constexpr std::int32_t MarkerY = 60;
@@ -16,8 +16,12 @@ void drawPiece(GameApp& app, std::int32_t slot, std::int32_t x, std::int32_t y) 
 
 } // namespace
 
-std::int32_t pieceX(std::int32_t column) { return 148 + StripWidth * column; }
-std::int32_t pieceY(std::int32_t row) { return 117 + StripWidth * (5 - row); }
+std::int32_t pieceX(std::int32_t column) {
+    return 148 + StripWidth * column;
+}
+std::int32_t pieceY(std::int32_t row) {
+    return 117 + StripWidth * (5 - row);
+}
 
 void updateHoveredColumn(GameApp& app) {
     const std::int32_t x = app.frame.pointerX;

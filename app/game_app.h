@@ -19,7 +19,7 @@ struct GameApp {
     std::int32_t lastDropResult = 0;
     std::int32_t dropColumn = 0;
     std::int32_t dropDepth = 0;
-    std::int32_t gameResult = 0;  // 0 none, 1 the human won, 2 the computer won, 3 draw
+    std::int32_t gameResult = 0; // 0 none, 1 the human won, 2 the computer won, 3 draw
     std::int32_t iconButtonState = 0;
     std::int32_t settingsShown = 0;
     std::int32_t settingsPress = 0;
@@ -34,8 +34,8 @@ struct GameApp {
     // screen reads on every frame.
     InputEvent event;
 
-    GameApp();   // start-up: opens the window, loads every picture, starts a game
-    ~GameApp();  // releases the slot images
+    GameApp();  // start-up: opens the window, loads every picture, starts a game
+    ~GameApp(); // releases the slot images
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 };

@@ -56,8 +56,7 @@ bool frame(GameApp& app) {
     return tookEvent;
 }
 
-template <typename T>
-void append(std::vector<unsigned char>& bytes, const T& value) {
+template <typename T> void append(std::vector<unsigned char>& bytes, const T& value) {
     const std::size_t at = bytes.size();
     bytes.resize(at + sizeof value);
     std::memcpy(bytes.data() + at, &value, sizeof value);
@@ -79,9 +78,9 @@ void snapshot(const GameApp& app, std::vector<unsigned char>& bytes) {
     append(bytes, movesLeft);
     append(bytes, fallingPieceImage);
     for (Image image : app.images) appendVersion(bytes, image);
-    for (Image image : {app.frame.titleImage, app.frame.bottomStripImage,
-                        app.frame.sideStripImage, app.settingsButton.faceImage,
-                        app.iconButton.faceImage, app.settingsButton.icon, app.iconButton.icon})
+    for (Image image : {app.frame.titleImage, app.frame.bottomStripImage, app.frame.sideStripImage,
+                        app.settingsButton.faceImage, app.iconButton.faceImage,
+                        app.settingsButton.icon, app.iconButton.icon})
         appendVersion(bytes, image);
 }
 
@@ -89,9 +88,13 @@ bool idleWait = true;
 
 } // namespace
 
-void runFrame(GameApp& app) { frame(app); }
+void runFrame(GameApp& app) {
+    frame(app);
+}
 
-void setIdleWait(bool on) { idleWait = on; }
+void setIdleWait(bool on) {
+    idleWait = on;
+}
 
 // A frame is a function of its state and its event. After one that took no event and
 // changed nothing, every frame until the next input would be the same, so the loop waits

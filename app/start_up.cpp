@@ -11,7 +11,7 @@ struct SlotSize {
 };
 
 constexpr SlotSize slotSizes[SlotCount] = {
-    {40, 40}, {40, 40}, {40, 40}, {640, 480}, {23, 21}, {23, 21}, {23, 21}, {50, 46},
+    {40, 40}, {40, 40}, {40, 40}, {640, 480}, {23, 21},  {23, 21},  {23, 21},  {50, 46},
     {50, 46}, {53, 49}, {53, 49}, {369, 318}, {251, 40}, {229, 40}, {321, 35},
 };
 
@@ -21,11 +21,16 @@ struct FixedPicture {
 };
 
 constexpr FixedPicture fixedPictures[] = {
-    {"res/another/gr.bmp", GrIcon},          {"res/another/sy.bmp", SyIcon},
-    {"res/another/sn.bmp", SnIcon},          {"res/message/lost.bmp", LostImage},
-    {"res/message/draw.bmp", DrawImage},     {"res/message/win.bmp", WinImage},
-    {"res/arrow/strl.bmp", ArrowLeftImage},  {"res/arrow/strr.bmp", ArrowRightImage},
-    {"res/arrow/strl1.bmp", ArrowLeftHoverImage}, {"res/arrow/strr1.bmp", ArrowRightHoverImage},
+    {"res/another/gr.bmp", GrIcon},
+    {"res/another/sy.bmp", SyIcon},
+    {"res/another/sn.bmp", SnIcon},
+    {"res/message/lost.bmp", LostImage},
+    {"res/message/draw.bmp", DrawImage},
+    {"res/message/win.bmp", WinImage},
+    {"res/arrow/strl.bmp", ArrowLeftImage},
+    {"res/arrow/strr.bmp", ArrowRightImage},
+    {"res/arrow/strl1.bmp", ArrowLeftHoverImage},
+    {"res/arrow/strr1.bmp", ArrowRightHoverImage},
 };
 
 void createSlot(GameApp& app, std::int32_t slot) {

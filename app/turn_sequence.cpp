@@ -11,7 +11,9 @@ constexpr std::int32_t FallStep = 3;
 constexpr std::int32_t FallSleepMs = 2;
 
 // The corner of the two toggle buttons.
-bool inButtonCorner(std::int32_t x, std::int32_t y) { return y >= 478 && x > 580; }
+bool inButtonCorner(std::int32_t x, std::int32_t y) {
+    return y >= 478 && x > 580;
+}
 
 // Settles a finished game: a beep after the last animation frame, then the picture.
 void endGame(GameApp& app, std::int32_t winner) {
@@ -43,7 +45,7 @@ void handleBoardClick(GameApp& app) {
     if (y < TitleStripBottom || inButtonCorner(x, y)) return;
 
     app.lastDropResult = dropPiece(Board, turn, std::int8_t(app.hoveredColumn));
-    if (app.lastDropResult != -1) return;  // a full column: refused without a sound
+    if (app.lastDropResult != -1) return; // a full column: refused without a sound
 
     app.dropColumn = app.hoveredColumn;
     fallingPieceImage = HumanPieceImage;
@@ -67,7 +69,7 @@ void handleBoardClick(GameApp& app) {
 void finishDrop(GameApp& app) {
     --movesLeft;
     if (longestRun(Board, turn) > 3) {
-        turn = 0;  // the side that dropped has won, even with the last free cell
+        turn = 0; // the side that dropped has won, even with the last free cell
     } else if (movesLeft != 0) {
         turn = -turn;
     } else {

@@ -8,8 +8,7 @@ int main(int, char**) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Window* window = SDL_CreateWindow("VORN bare loop", SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, 648, 511,
-                                          SDL_WINDOW_BORDERLESS);
+                                          SDL_WINDOWPOS_CENTERED, 648, 511, SDL_WINDOW_BORDERLESS);
     if (!window) return 1;
     if (SDL_Surface* surface = SDL_GetWindowSurface(window)) {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));

@@ -53,14 +53,21 @@ void putImageOn(benchmark::State& state, PutMode mode) {
         putImage(target, 0, 0, source, mode, 255);
         benchmark::DoNotOptimize(target->pixels.data());
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(source->pixels.size() * 4));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) *
+                            std::int64_t(source->pixels.size() * 4));
     destroyImage(source);
     destroyImage(target);
 }
 
-void BM_PutOpaque(benchmark::State& state) { putImageOn(state, PutOpaque); }
-void BM_PutAlpha(benchmark::State& state) { putImageOn(state, PutAlpha); }
-void BM_PutAdd(benchmark::State& state) { putImageOn(state, PutAdd); }
+void BM_PutOpaque(benchmark::State& state) {
+    putImageOn(state, PutOpaque);
+}
+void BM_PutAlpha(benchmark::State& state) {
+    putImageOn(state, PutAlpha);
+}
+void BM_PutAdd(benchmark::State& state) {
+    putImageOn(state, PutAdd);
+}
 
 void BM_MemcpyImage(benchmark::State& state) {
     const std::int32_t side = std::int32_t(state.range(0));
@@ -88,7 +95,8 @@ struct FullBoardGame {
     FullBoardGame() {
         installBackend(&backend);
         app = std::make_unique<GameApp>();
-        for (std::int32_t cell = 0; cell < 42; ++cell) Board[cell] = (cell / 2 + cell / 6) % 2 ? 1 : -1;
+        for (std::int32_t cell = 0; cell < 42; ++cell)
+            Board[cell] = (cell / 2 + cell / 6) % 2 ? 1 : -1;
         syncDisplayBoard();
         turn = 0;
         app->gameResult = 3;
@@ -107,7 +115,8 @@ void BM_WholeBoardFrame(benchmark::State& state) {
     for (auto _ : state) {
         clearWorkPage();
         game.app->frame.drawFrame();
-        putImage(nullptr, BackgroundX, BackgroundY, game.app->images[BackgroundImage], PutOpaque, 255);
+        putImage(nullptr, BackgroundX, BackgroundY, game.app->images[BackgroundImage], PutOpaque,
+                 255);
         putImage(nullptr, FieldX, FieldY, game.app->images[FieldImage], PutOpaque, 255);
         game.app->settingsButton.drawButton();
         game.app->iconButton.drawButton();
@@ -145,7 +154,8 @@ void BM_LoadBmp640x480x24(benchmark::State& state) {
     picture.width = 640;
     picture.height = 480;
     picture.pixels.assign(640 * 480, 0xFF808080);
-    for (std::size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = 0xFF000000 | Colour(i * 40503u);
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+        picture.pixels[i] = 0xFF000000 | Colour(i * 40503u);
     const auto bytes = encodeBmp24(picture);
     const fs::path path = folder.dir / "picture.bmp";
     std::ofstream(path, std::ios::binary)

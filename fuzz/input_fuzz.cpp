@@ -55,7 +55,7 @@ bool isButton(std::int32_t b) {
 // What the game may see, followed as the events come out.
 struct Seen {
     bool inside = false;
-    std::int32_t pairable = 0;  // button of the last press that a double click may follow
+    std::int32_t pairable = 0; // button of the last press that a double click may follow
 };
 
 void checkEvent(const InputEvent& e, Seen& seen, const RawInput& raw) {

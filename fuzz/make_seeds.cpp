@@ -82,7 +82,8 @@ void settingsFiles(const fs::path& dir) {
 
 // One raw record: kind, flags, time step, window x, window y, code.
 void record(Bytes& out, int kind, int flags, int time, int x, int y, int code) {
-    const int values[] = {kind, flags, time, x & 0xFF, x >> 8 & 0xFF, y & 0xFF, y >> 8 & 0xFF, code};
+    const int values[] = {kind,          flags,    time,          x & 0xFF,
+                          x >> 8 & 0xFF, y & 0xFF, y >> 8 & 0xFF, code};
     for (int v : values) out.push_back(std::uint8_t(v));
 }
 
@@ -93,7 +94,7 @@ void inputSessions(const fs::path& dir) {
     record(clicks, Move, 0, 5, 12, 11, 0);
     record(clicks, Down, 0, 5, 12, 11, 1);
     record(clicks, Up, 0, 5, 12, 11, 1);
-    record(clicks, Down, 0, 50, 12, 11, 1);  // the second press of a double click
+    record(clicks, Down, 0, 50, 12, 11, 1); // the second press of a double click
     record(clicks, Up, 0, 5, 12, 11, 1);
     record(clicks, Down, 0, 5, 12, 11, 2);
     record(clicks, Wheel, 0, 5, 12, 11, 3);

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t MaxSteps = 4;
-const std::int32_t BackgroundSkins = 2;  // see LLVMFuzzerInitialize
+const std::int32_t BackgroundSkins = 2; // see LLVMFuzzerInitialize
 const std::int32_t FieldSkins = 3;
 
 fs::path folder;
@@ -105,7 +105,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fs::remove_all(folder);
     fs::create_directories(folder / "res" / "bg");
     fs::create_directories(folder / "res" / "field");
-    for (const auto& [name, colour] : BackgroundColours) writePicture(folder / "res/bg" / name, colour);
+    for (const auto& [name, colour] : BackgroundColours)
+        writePicture(folder / "res/bg" / name, colour);
     for (const auto& [name, colour] : FieldColours)
         if (colour != 0) writePicture(folder / "res/field" / name, colour);
     std::ofstream(folder / "res/field/c.txt") << "not a picture";
@@ -143,7 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::int32_t& index = backgrounds ? c.backgroundIndex : c.fieldIndex;
         const std::int32_t other = backgrounds ? c.fieldIndex : c.backgroundIndex;
         const std::vector<std::uint8_t> before = optionBytes();
-        const Expected expected = step(index, backgrounds ? c.backgroundCount : c.fieldCount, delta);
+        const Expected expected =
+            step(index, backgrounds ? c.backgroundCount : c.fieldCount, delta);
 
         selectSkin(c, request, backgrounds ? background : field);
         check(index == expected.index);

@@ -9,7 +9,7 @@
 // pictures, which input becomes which event, whether a frame needs showing) lives in the
 // core; a backend only carries pixels and raw input. Files live in the OS layer, not here.
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     // Opens the window: a client area of width x height, no system border or title bar,

@@ -40,7 +40,8 @@ void pump() {
 // A page drawn again to the same pixels needs no showing.
 bool showsAlready(const Window& w, const ImageData& page) {
     const Colour* shown = w.backend->shownPicture();
-    return shown && std::memcmp(shown, page.pixels.data(), page.pixels.size() * sizeof(Colour)) == 0;
+    return shown &&
+           std::memcmp(shown, page.pixels.data(), page.pixels.size() * sizeof(Colour)) == 0;
 }
 
 // Largest picture file we read: far above any picture of ours, far below harm.
@@ -58,7 +59,9 @@ void installBackend(Backend* backend) {
     w.shown = false;
 }
 
-Backend* installedBackend() { return window().backend; }
+Backend* installedBackend() {
+    return window().backend;
+}
 
 void openScreen(std::int32_t width, std::int32_t height) {
     Window& w = window();
@@ -147,7 +150,8 @@ bool loadBmp(const char* path, Image image) {
     std::string bytes = readFileBytes(path, MaxBmpFileBytes);
     if (bytes.empty()) return false;
     beforeImageChange(*image);
-    bool loaded = decodeBmp(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), *image);
+    bool loaded =
+        decodeBmp(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), *image);
     // A file that ends early still leaves the rows read before the end.
     markChanged(*image);
     return loaded;

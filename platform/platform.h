@@ -39,14 +39,14 @@ void getWindowPosition(std::int16_t& x, std::int16_t& y);
 void moveWindow(std::int32_t x, std::int32_t y);
 
 // Files and folders. Paths may use "\" and "/" alike.
-std::string executableFolder();  // without a trailing separator
+std::string executableFolder(); // without a trailing separator
 // Tests point the program at a folder of their own.
 void overrideExecutableFolder(const std::string& folder);
 // The first and each next plain file matching pattern, as a bare name; "" when no more.
 std::string listFiles(const char* pattern);
 std::string nextFile();
 
-struct File;  // one open file
+struct File; // one open file
 using FileHandle = File*;
 // Opens for reading and writing, creating the file when missing; read-only when it cannot
 // be written. Returns nullptr only when it cannot be opened at all.

@@ -8,10 +8,18 @@ using Colour = std::uint32_t;
 // Opaque magenta: the fill of new widget images, and the colour PutAdd skips.
 inline constexpr Colour MaskColour = 0xFFFF00FF;
 
-constexpr std::uint8_t alphaOf(Colour c) { return std::uint8_t(c >> 24); }
-constexpr std::uint8_t redOf(Colour c) { return std::uint8_t(c >> 16); }
-constexpr std::uint8_t greenOf(Colour c) { return std::uint8_t(c >> 8); }
-constexpr std::uint8_t blueOf(Colour c) { return std::uint8_t(c); }
+constexpr std::uint8_t alphaOf(Colour c) {
+    return std::uint8_t(c >> 24);
+}
+constexpr std::uint8_t redOf(Colour c) {
+    return std::uint8_t(c >> 16);
+}
+constexpr std::uint8_t greenOf(Colour c) {
+    return std::uint8_t(c >> 8);
+}
+constexpr std::uint8_t blueOf(Colour c) {
+    return std::uint8_t(c);
+}
 constexpr Colour makeColour(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     return (a & 0xFF) << 24 | (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF);
 }

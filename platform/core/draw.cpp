@@ -244,8 +244,10 @@ void alphaRow(Colour* d, const Colour* s, std::size_t count) {
         const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
         if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(sp, 24), zero)) == 0xFFFF) continue;
         const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        const __m128i low = blendAlphaLanes(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero));
-        const __m128i high = blendAlphaLanes(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero));
+        const __m128i low =
+            blendAlphaLanes(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero));
+        const __m128i high =
+            blendAlphaLanes(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(low, high));
     }
 #endif
@@ -439,8 +441,8 @@ void draw(Image target, const DrawCommand& command, const char* text = nullptr) 
     runDrawCommand(*target, command, text);
 }
 
-DrawCommand shape(DrawCommand::Kind kind, double x1, double y1, double x2, double y2,
-                  Colour colour, bool relative) {
+DrawCommand shape(DrawCommand::Kind kind, double x1, double y1, double x2, double y2, Colour colour,
+                  bool relative) {
     DrawCommand c;
     c.kind = kind;
     c.x1 = x1;

@@ -34,7 +34,7 @@ struct InputEvent {
 // A fixed ring of events. When it is full, a new event pushes out the oldest: the game
 // works off one event a frame, and the newest input is the one worth keeping.
 class EventQueue {
-public:
+  public:
     static constexpr int Capacity = 127;
 
     void push(const InputEvent& event);
@@ -43,7 +43,7 @@ public:
     int size() const { return count_; }
     void clear() { head_ = count_ = 0; }
 
-private:
+  private:
     InputEvent ring_[Capacity];
     int head_ = 0;
     int count_ = 0;

@@ -35,7 +35,9 @@ inline std::uint64_t newImageVersion() {
     return ++last;
 }
 
-inline void markChanged(ImageData& image) { image.version = newImageVersion(); }
+inline void markChanged(ImageData& image) {
+    image.version = newImageVersion();
+}
 
 // The handle the game holds. nullptr is "none"; as a drawing target it means the work page.
 using Image = ImageData*;

@@ -6,23 +6,23 @@
 
 // What a backend reports of its window, before any of our rules apply.
 enum class RawKind {
-    PointerMove,   // desktop and window position of the pointer
-    ButtonDown,    // code: ButtonLeft, ButtonRight or ButtonMiddle
-    ButtonUp,      // code: the button
-    Wheel,         // code: the new wheel position
-    KeyDown,       // code: PC set-1 scancode; character; repeat set for auto-repeat
-    KeyUp,         // code: scancode; character
-    PointerLeave,  // the pointer left the client area
-    FocusGained,   // the window became active; pointerInside tells where the pointer is
-    FocusLost,     // the window lost activation
-    CloseRequest,  // the system asked the window to close
+    PointerMove,  // desktop and window position of the pointer
+    ButtonDown,   // code: ButtonLeft, ButtonRight or ButtonMiddle
+    ButtonUp,     // code: the button
+    Wheel,        // code: the new wheel position
+    KeyDown,      // code: PC set-1 scancode; character; repeat set for auto-repeat
+    KeyUp,        // code: scancode; character
+    PointerLeave, // the pointer left the client area
+    FocusGained,  // the window became active; pointerInside tells where the pointer is
+    FocusLost,    // the window lost activation
+    CloseRequest, // the system asked the window to close
 };
 
 struct RawInput {
     RawKind kind = RawKind::PointerMove;
-    std::uint32_t timeMs = 0;  // milliseconds on any steady clock
+    std::uint32_t timeMs = 0; // milliseconds on any steady clock
     std::int32_t desktopX = 0, desktopY = 0;
-    std::int32_t windowX = 0, windowY = 0;  // may be outside the window while captured
+    std::int32_t windowX = 0, windowY = 0; // may be outside the window while captured
     std::int32_t code = 0;
     std::int32_t character = 0;
     bool repeat = false;
@@ -33,7 +33,7 @@ struct RawInput {
 // per axis, from the first press) is a double click; the press after it starts a new pair.
 // These are Windows' defaults; a system with settings of its own gives them instead.
 inline constexpr std::uint32_t DoubleClickTimeMs = 500;
-inline constexpr std::int32_t DoubleClickDistance = 2;  // desktop pixels
+inline constexpr std::int32_t DoubleClickDistance = 2; // desktop pixels
 
 struct DoubleClickLimits {
     std::uint32_t timeMs = DoubleClickTimeMs;
@@ -48,7 +48,7 @@ inline constexpr std::int32_t ScancodeF10 = 68;
 // A press is placed at the desktop position of the latest PointerMove. Alt and F10 give no
 // key events, but their key state is kept like any other key's.
 class InputRules {
-public:
+  public:
     explicit InputRules(EventQueue& queue) : queue_(queue) {}
 
     void feed(const RawInput& raw);
@@ -59,7 +59,7 @@ public:
     // The system's own double-click limits, which its user may change at any time.
     void setDoubleClickLimits(const DoubleClickLimits& limits) { doubleClick_ = limits; }
 
-private:
+  private:
     void pointerMove(const RawInput& raw);
     void focusGained(const RawInput& raw);
     void focusLost();
@@ -75,7 +75,7 @@ private:
     bool haveReference_ = false;
     bool pointerInside_ = false;
     std::int32_t lastDesktopX_ = 0, lastDesktopY_ = 0;
-    std::int32_t lastPressButton_ = 0;  // 0 when the next press cannot complete a pair
+    std::int32_t lastPressButton_ = 0; // 0 when the next press cannot complete a pair
     std::uint32_t lastPressTime_ = 0;
     std::int32_t lastPressX_ = 0, lastPressY_ = 0;
     DoubleClickLimits doubleClick_;

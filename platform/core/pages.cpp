@@ -57,7 +57,9 @@ void selectWorkPage(std::int32_t page, const Colour* shown) {
     forgetWorkPageRecord();
 }
 
-std::int32_t workPageNumber() { return pages().work; }
+std::int32_t workPageNumber() {
+    return pages().work;
+}
 
 void copyWorkPageToVisible(bool shownByWindow) {
     Pages& p = pages();
@@ -71,9 +73,13 @@ void copyWorkPageToVisible(bool shownByWindow) {
     }
 }
 
-const ImageData& visiblePage() { return pages().page[0]; }
+const ImageData& visiblePage() {
+    return pages().page[0];
+}
 
-void clearWorkPage() { recordWorkPageClear(); }
+void clearWorkPage() {
+    recordWorkPageClear();
+}
 
 // A caller may read or write the page: it gets everything drawn so far, and whatever it
 // writes is not known to any record.
@@ -82,5 +88,9 @@ ImageData& workPage() {
     forgetWorkPageRecord();
     return workPageStorage();
 }
-ImageData& workPageStorage() { return pages().page[pages().work]; }
-ImageData& resolveTarget(Image target) { return target ? *target : workPage(); }
+ImageData& workPageStorage() {
+    return pages().page[pages().work];
+}
+ImageData& resolveTarget(Image target) {
+    return target ? *target : workPage();
+}

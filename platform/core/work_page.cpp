@@ -142,4 +142,6 @@ void forgetWorkPageRecord() {
     r.pageHoldsLast = false;
 }
 
-void setWorkPageSkipping(bool on) { record().skipping = on; }
+void setWorkPageSkipping(bool on) {
+    record().skipping = on;
+}

@@ -16,7 +16,7 @@ struct HeadlessExit {
 // A real backend without a screen: pages shown into memory, scripted raw input, a virtual
 // clock that sleeps advance, beeps and window calls recorded.
 class HeadlessBackend final : public Backend {
-public:
+  public:
     // Desktop the window is centred on.
     std::int32_t desktopWidth = 1280;
     std::int32_t desktopHeight = 1024;
@@ -49,8 +49,8 @@ public:
     bool opened = false;
     std::int32_t width = 0, height = 0;
     std::int32_t windowX = 0, windowY = 0;
-    std::vector<Colour> shown;  // the last picture shown
-    int shows = 0;              // how many pictures were shown
+    std::vector<Colour> shown; // the last picture shown
+    int shows = 0;             // how many pictures were shown
     int beeps = 0;
     int pumps = 0;
     int minimizes = 0;
@@ -77,7 +77,7 @@ public:
         return shown[std::size_t(y) * std::size_t(width) + std::size_t(x)];
     }
 
-private:
+  private:
     std::deque<RawInput> pending_;
     std::deque<RawInput> later_; // in time order
     bool scheduling_ = false;

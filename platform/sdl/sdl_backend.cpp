@@ -63,8 +63,8 @@ RowBand copyRows(const Colour* pixels, std::int32_t width, std::int32_t height, 
     RowBand band;
     if (cols <= 0 || rows <= 0) return band;
     if (!holdsOurWords(s)) {
-        SDL_ConvertPixels(cols, rows, SDL_PIXELFORMAT_ARGB8888, pixels,
-                          width * int(sizeof(Colour)), s->format->format, s->pixels, s->pitch);
+        SDL_ConvertPixels(cols, rows, SDL_PIXELFORMAT_ARGB8888, pixels, width * int(sizeof(Colour)),
+                          s->format->format, s->pixels, s->pitch);
         return {0, rows - 1};
     }
     const std::size_t bytes = std::size_t(cols) * sizeof(Colour);
@@ -84,7 +84,8 @@ constexpr std::uint64_t PauseNs = 250'000'000;
 
 std::uint64_t nowNs() {
     using namespace std::chrono;
-    return std::uint64_t(duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count());
+    return std::uint64_t(
+        duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count());
 }
 
 // Without its window the game could only run on unseen, with no way to end it.
@@ -218,8 +219,8 @@ void SdlBackend::show(const Colour* pixels, std::int32_t width, std::int32_t hei
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    const RowBand band = copyRows(pixels, width, height, surface,
-                                  pictureLost_ || surface != shownSurface_);
+    const RowBand band =
+        copyRows(pixels, width, height, surface, pictureLost_ || surface != shownSurface_);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     shownSurface_ = surface;
     pictureLost_ = false;
@@ -263,7 +264,8 @@ void SdlBackend::waitForInput(std::int32_t timeoutMs) {
     // SDL's own wait sends the window a wakeup through the X server for every event it
     // takes while waiting: a round trip per input. Waiting on the connection costs none.
     if (xDisplay_) {
-        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XEventsQueued(xDisplay_, QueuedAlready) > 0)
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) ||
+            XEventsQueued(xDisplay_, QueuedAlready) > 0)
             return;
         XFlush(xDisplay_);
         pollfd connection{ConnectionNumber(xDisplay_), POLLIN, 0};

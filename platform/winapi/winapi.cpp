@@ -32,7 +32,8 @@ HMODULE GetModuleHandleA(LPCSTR) {
 }
 
 HICON LoadIconA(HINSTANCE instance, LPCSTR name) {
-    if (instance != GetModuleHandleA(nullptr) || reinterpret_cast<std::uintptr_t>(name) != ProgramIconId)
+    if (instance != GetModuleHandleA(nullptr) ||
+        reinterpret_cast<std::uintptr_t>(name) != ProgramIconId)
         return nullptr;
     auto icon = new ShimIcon;
     icon->image.width = icon->image.height = ProgramIconSize;

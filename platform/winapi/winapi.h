@@ -26,7 +26,9 @@ inline constexpr WPARAM ICON_BIG = 1;
 inline constexpr int SW_MINIMIZE = 6;
 
 // A numeric resource id in place of a name.
-inline LPCSTR MAKEINTRESOURCEA(std::uintptr_t id) { return reinterpret_cast<LPCSTR>(id); }
+inline LPCSTR MAKEINTRESOURCEA(std::uintptr_t id) {
+    return reinterpret_cast<LPCSTR>(id);
+}
 
 // The running program; the name is ignored.
 HMODULE GetModuleHandleA(LPCSTR moduleName);

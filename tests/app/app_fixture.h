@@ -30,7 +30,7 @@ inline void tapKey(HeadlessBackend& backend, std::int32_t scancode) {
 // A game on the headless backend, in a folder of its own that is both its working
 // directory and its executable folder.
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     HeadlessBackend backend;
     std::filesystem::path dir;
     std::unique_ptr<GameApp> app;
@@ -121,6 +121,6 @@ protected:
 
     Colour shown(std::int32_t x, std::int32_t y) const { return backend.shownPixel(x, y); }
 
-private:
+  private:
     std::filesystem::path previousDir_;
 };

@@ -45,11 +45,15 @@ Entry picture(std::string path, std::int32_t w, std::int32_t h, Colour colour) {
 Entry bytes(std::string path, std::string data) {
     return {Kind::Bytes, std::move(path), std::move(data)};
 }
-Entry folder(std::string path) { return {Kind::Folder, std::move(path), ""}; }
+Entry folder(std::string path) {
+    return {Kind::Folder, std::move(path), ""};
+}
 Entry link(std::string path, std::string target) {
     return {Kind::Link, std::move(path), std::move(target)};
 }
-Entry pipe(std::string path) { return {Kind::Pipe, std::move(path), ""}; }
+Entry pipe(std::string path) {
+    return {Kind::Pipe, std::move(path), ""};
+}
 Entry sparse(std::string path, std::uintmax_t size) {
     return {Kind::Sparse, std::move(path), "", 0, 0, 0, size};
 }
@@ -68,16 +72,19 @@ std::string le32(std::int32_t a, std::int32_t b) {
 
 struct Case {
     std::string name;
-    std::vector<Entry> before;  // in place when the game starts
-    std::vector<Entry> after;   // swapped in once the folders have been listed
-    std::int32_t backgrounds, fields;  // the skins the lists must hold
+    std::vector<Entry> before;        // in place when the game starts
+    std::vector<Entry> after;         // swapped in once the folders have been listed
+    std::int32_t backgrounds, fields; // the skins the lists must hold
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // Two backgrounds and two fields, one of each smaller than its slot.
 std::vector<Entry> skins() {
-    return {picture("res/bg/a.bmp", 640, 480, 0xFF203040), picture("res/bg/b.bmp", 5, 4, 0xFF506070),
+    return {picture("res/bg/a.bmp", 640, 480, 0xFF203040),
+            picture("res/bg/b.bmp", 5, 4, 0xFF506070),
             picture("res/field/a.bmp", 369, 318, 0xFF8090A0),
             picture("res/field/b.bmp", 3, 3, 0xFFB0C0D0)};
 }
@@ -112,61 +119,116 @@ std::vector<Case> cases() {
     for (int size : {0, 1, 2, 3, 4, 5, 7, 8, 9, 12, 31, 64, 100}) {
         std::string data;
         for (int i = 0; i < size; ++i) data.push_back(char(random() & 0xFF));
-        list.push_back({"RandomOption" + std::to_string(size), with(skins(), {bytes("Option", data)}),
-                        {}, 2, 2});
+        list.push_back({"RandomOption" + std::to_string(size),
+                        with(skins(), {bytes("Option", data)}),
+                        {},
+                        2,
+                        2});
     }
     // Indices at and near the ends of their range.
-    const std::int32_t pairs[][2] = {{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MAX},
-                                     {INT_MAX, INT_MIN}, {-1, -1},           {11, 12},
-                                     {-2, 2},            {INT_MIN + 1, INT_MAX - 1}};
+    const std::int32_t pairs[][2] = {{INT_MIN, INT_MIN},
+                                     {INT_MAX, INT_MAX},
+                                     {INT_MIN, INT_MAX},
+                                     {INT_MAX, INT_MIN},
+                                     {-1, -1},
+                                     {11, 12},
+                                     {-2, 2},
+                                     {INT_MIN + 1, INT_MAX - 1}};
     for (const auto& p : pairs)
         list.push_back({"Indices_" + std::to_string(p[0]) + "_" + std::to_string(p[1]),
-                        with(skins(), {bytes("Option", le32(p[0], p[1]))}), {}, 2, 2});
+                        with(skins(), {bytes("Option", le32(p[0], p[1]))}),
+                        {},
+                        2,
+                        2});
 
     const std::string name64(60, 'n'), name65(61, 'n'), name200(196, 'n');
-    list.insert(list.end(), {
-        {"FolderNamedLikeABitmap", with(skins(), {folder("res/bg/c.bmp"), folder("res/field/c.bmp")}), {}, 2, 2},
-        {"SymlinkLoops", with(skins(), {link("res/bg/loop.bmp", "loop.bmp"),
-                                        link("res/field/x.bmp", "y.bmp"), link("res/field/y.bmp", "x.bmp")}),
-         {}, 2, 2},
-        {"DanglingSymlink", with(skins(), {link("res/bg/gone.bmp", "nowhere.bmp")}), {}, 2, 2},
-        {"Pipe", with(skins(), {pipe("res/bg/pipe.bmp"), pipe("res/field/pipe.bmp")}), {}, 2, 2},
-        // Listed as pictures, then no longer readable when a step loads them.
-        {"SkinBecomesAFolder", skins(), {folder("res/bg/b.bmp"), folder("res/field/b.bmp")}, 2, 2},
-        {"SkinBecomesAPipe", skins(), {pipe("res/bg/b.bmp"), pipe("res/field/b.bmp")}, 2, 2},
-        {"SkinBecomesADanglingLink", skins(),
-         {link("res/bg/b.bmp", "nowhere.bmp"), link("res/field/b.bmp", "b.bmp")}, 2, 2},
-        // Endless streams behind a listed name, and a file far larger than any picture.
-        {"SkinBecomesALinkToADevice", skins(),
-         {link("res/bg/b.bmp", "/dev/zero"), link("res/field/b.bmp", "/dev/urandom")}, 2, 2},
-        {"FourGigabyteFile", with(skins(), {sparse("res/bg/0.bmp", std::uintmax_t(4) << 30)}), {}, 3, 2},
-        {"EmptyFile", with(skins(), {bytes("res/bg/c.bmp", ""), bytes("res/field/0.bmp", "")}), {}, 3, 3},
-        {"ClaimsHundredThousandSquare",
-         with(skins(), {bytes("res/bg/0.bmp", hugeClaim(100000, 0)),
-                        bytes("res/field/0.bmp", hugeClaim(-100000, 1))}),
-         {}, 3, 3},
-        {"PixelOffsetPastTheEnd",
-         with(skins(), {bytes("res/bg/0.bmp", offsetPastEnd(0xFFFFFFF0)),
-                        bytes("res/field/0.bmp", offsetPastEnd(0x7FFFFFFF))}),
-         {}, 3, 3},
-        {"LongNames",
-         with(skins(), {picture("res/bg/" + name64 + ".bmp", 2, 2, 0xFF010203),
-                        picture("res/bg/" + name65 + ".bmp", 2, 2, 0xFF040506),
-                        picture("res/field/" + name200 + ".bmp", 2, 2, 0xFF070809)}),
-         {}, 4, 3},
-        {"MissingRes", {}, {}, 0, 0},
-        {"ResIsAFile", {bytes("res", "not a folder")}, {}, 0, 0},
-        {"FixedPicturesHostile",
-         with(skins(), {pipe("res/arrow/strl.bmp"), folder("res/message/win.bmp"),
-                        bytes("res/another/sy.bmp", hugeClaim(100000, 0)),
-                        link("res/another/gr.bmp", "gr.bmp"), bytes("res/arrow/strr.bmp", "")}),
-         {}, 2, 2},
-        {"OptionIsAPipe", with(skins(), {pipe("Option")}), {}, 2, 2},
-        {"OptionIsAFolder", with(skins(), {folder("Option")}), {}, 2, 2},
-        {"OptionIsADanglingLink", with(skins(), {link("Option", "no/such/folder/Option")}), {}, 2, 2},
-    });
+    list.insert(
+        list.end(),
+        {
+            {"FolderNamedLikeABitmap",
+             with(skins(), {folder("res/bg/c.bmp"), folder("res/field/c.bmp")}),
+             {},
+             2,
+             2},
+            {"SymlinkLoops",
+             with(skins(), {link("res/bg/loop.bmp", "loop.bmp"), link("res/field/x.bmp", "y.bmp"),
+                            link("res/field/y.bmp", "x.bmp")}),
+             {},
+             2,
+             2},
+            {"DanglingSymlink", with(skins(), {link("res/bg/gone.bmp", "nowhere.bmp")}), {}, 2, 2},
+            {"Pipe",
+             with(skins(), {pipe("res/bg/pipe.bmp"), pipe("res/field/pipe.bmp")}),
+             {},
+             2,
+             2},
+            // Listed as pictures, then no longer readable when a step loads them.
+            {"SkinBecomesAFolder",
+             skins(),
+             {folder("res/bg/b.bmp"), folder("res/field/b.bmp")},
+             2,
+             2},
+            {"SkinBecomesAPipe", skins(), {pipe("res/bg/b.bmp"), pipe("res/field/b.bmp")}, 2, 2},
+            {"SkinBecomesADanglingLink",
+             skins(),
+             {link("res/bg/b.bmp", "nowhere.bmp"), link("res/field/b.bmp", "b.bmp")},
+             2,
+             2},
+            // Endless streams behind a listed name, and a file far larger than any picture.
+            {"SkinBecomesALinkToADevice",
+             skins(),
+             {link("res/bg/b.bmp", "/dev/zero"), link("res/field/b.bmp", "/dev/urandom")},
+             2,
+             2},
+            {"FourGigabyteFile",
+             with(skins(), {sparse("res/bg/0.bmp", std::uintmax_t(4) << 30)}),
+             {},
+             3,
+             2},
+            {"EmptyFile",
+             with(skins(), {bytes("res/bg/c.bmp", ""), bytes("res/field/0.bmp", "")}),
+             {},
+             3,
+             3},
+            {"ClaimsHundredThousandSquare",
+             with(skins(), {bytes("res/bg/0.bmp", hugeClaim(100000, 0)),
+                            bytes("res/field/0.bmp", hugeClaim(-100000, 1))}),
+             {},
+             3,
+             3},
+            {"PixelOffsetPastTheEnd",
+             with(skins(), {bytes("res/bg/0.bmp", offsetPastEnd(0xFFFFFFF0)),
+                            bytes("res/field/0.bmp", offsetPastEnd(0x7FFFFFFF))}),
+             {},
+             3,
+             3},
+            {"LongNames",
+             with(skins(), {picture("res/bg/" + name64 + ".bmp", 2, 2, 0xFF010203),
+                            picture("res/bg/" + name65 + ".bmp", 2, 2, 0xFF040506),
+                            picture("res/field/" + name200 + ".bmp", 2, 2, 0xFF070809)}),
+             {},
+             4,
+             3},
+            {"MissingRes", {}, {}, 0, 0},
+            {"ResIsAFile", {bytes("res", "not a folder")}, {}, 0, 0},
+            {"FixedPicturesHostile",
+             with(skins(), {pipe("res/arrow/strl.bmp"), folder("res/message/win.bmp"),
+                            bytes("res/another/sy.bmp", hugeClaim(100000, 0)),
+                            link("res/another/gr.bmp", "gr.bmp"), bytes("res/arrow/strr.bmp", "")}),
+             {},
+             2,
+             2},
+            {"OptionIsAPipe", with(skins(), {pipe("Option")}), {}, 2, 2},
+            {"OptionIsAFolder", with(skins(), {folder("Option")}), {}, 2, 2},
+            {"OptionIsADanglingLink",
+             with(skins(), {link("Option", "no/such/folder/Option")}),
+             {},
+             2,
+             2},
+        });
     std::vector<Entry> many = skins();
-    for (int i = 0; i < 15; ++i) many.push_back(picture("res/bg/m" + std::to_string(i) + ".bmp", 1, 1, 0xFF000001));
+    for (int i = 0; i < 15; ++i)
+        many.push_back(picture("res/bg/m" + std::to_string(i) + ".bmp", 1, 1, 0xFF000001));
     list.push_back({"MoreThanElevenSkins", many, {}, 11, 2});
     return list;
 }
@@ -188,7 +250,7 @@ std::int32_t readLE(const std::string& s, std::size_t at) {
 }
 
 class HostileFilesTest : public AppTest, public ::testing::WithParamInterface<Case> {
-protected:
+  protected:
     void put(const Entry& e) {
         const fs::path path = dir / e.path;
         fs::create_directories(path.parent_path());
@@ -224,13 +286,13 @@ protected:
 };
 
 struct Step {
-    std::int32_t x, y;  // the arrow's middle
+    std::int32_t x, y; // the arrow's middle
     bool backgrounds;
     int delta;
 };
 constexpr Step Steps[] = {
-    {275, 470, true, -1}, {370, 470, true, 1},   {170, 270, false, -1}, {480, 270, false, 1},
-    {370, 470, true, 1},  {480, 270, false, 1},  {275, 470, true, -1},  {170, 270, false, -1},
+    {275, 470, true, -1}, {370, 470, true, 1},  {170, 270, false, -1}, {480, 270, false, 1},
+    {370, 470, true, 1},  {480, 270, false, 1}, {275, 470, true, -1},  {170, 270, false, -1},
 };
 
 } // namespace
@@ -255,7 +317,7 @@ TEST_P(HostileFilesTest, GameStartsStepsSkinsAndPlays) {
     std::int32_t field = optionIsFile ? readLE(optionBefore, 4) : 0;
     ASSERT_EQ(app->skins.backgroundIndex, background);
     ASSERT_EQ(app->skins.fieldIndex, field);
-    std::int32_t written[2] = {background, field};  // start-up writes what it read
+    std::int32_t written[2] = {background, field}; // start-up writes what it read
 
     pressAt(595, 490);
     ASSERT_EQ(app->settingsShown, 1);

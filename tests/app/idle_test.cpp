@@ -18,7 +18,7 @@ struct Trace {
     std::vector<std::uint64_t> frames; // the visible page after every frame
     std::vector<std::uint64_t> shows;  // every picture shown, the drop frames included
     std::vector<std::pair<std::int32_t, std::int32_t>> skins; // each new choice of skins
-    std::vector<std::string> options;  // each new content of the settings file
+    std::vector<std::string> options; // each new content of the settings file
     int beeps = 0;
     std::int32_t windowX = 0, windowY = 0;
     // What the script reached, so that a comparison means something.
@@ -27,7 +27,7 @@ struct Trace {
 };
 
 class IdleTest : public ScriptedPlayTest {
-protected:
+  protected:
     void SetUp() override {
         AppTest::SetUp();
         writeSkinsAndPictures();
@@ -104,7 +104,8 @@ protected:
     }
 };
 
-std::size_t firstDifference(const std::vector<std::uint64_t>& a, const std::vector<std::uint64_t>& b) {
+std::size_t firstDifference(const std::vector<std::uint64_t>& a,
+                            const std::vector<std::uint64_t>& b) {
     return std::size_t(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
 }
 
@@ -175,11 +176,11 @@ TEST_F(IdleTest, PressThenMoveStepsOnEveryFrame) {
         const std::uint32_t t = b.clockMs;
         b.at(t + 100, [&] { primeMoves(b); });
         b.at(t + 200, [&] { b.movePointer(595, 490); });
-        b.at(t + 300, [&] { b.click(); });  // opens the settings screen
+        b.at(t + 300, [&] { b.click(); }); // opens the settings screen
         b.at(t + 1000, [&] {
             b.movePointer(300, 200);
             b.press();
-            b.movePointer(482, 268);  // the field forward arrow
+            b.movePointer(482, 268); // the field forward arrow
         });
         b.at(t + 3000, [&] { b.keyDown(ScancodeEscape); });
         runMainLoop(*app);
@@ -205,7 +206,7 @@ TEST_F(IdleTest, DropAnimationShowsEveryFrameWhileTheLoopWaits) {
         freshStart(b);
         const std::uint32_t t = b.clockMs;
         b.at(t + 100, [&] { primeMoves(b); });
-        b.at(t + 200, [&] { b.movePointer(160, 300); });  // column 0
+        b.at(t + 200, [&] { b.movePointer(160, 300); }); // column 0
         b.at(t + 1000, [&] { b.click(); });
         b.at(t + 3000, [&] { b.keyDown(ScancodeEscape); });
         int showsBefore = -1;

@@ -31,7 +31,7 @@ TEST_F(AppTest, IconButtonSwapsBetweenItsTwoIcons) {
     clickAt(627, 490);
     EXPECT_EQ(app->iconButton.icon, app->images[SyIcon]);
     EXPECT_EQ(app->settingsShown, 0);
-    EXPECT_EQ(movesLeft, 42);  // the buttons' corner never plays
+    EXPECT_EQ(movesLeft, 42); // the buttons' corner never plays
 }
 
 TEST_F(AppTest, TheFrameTakesTheCloseButtonBeforeAnythingElse) {
@@ -55,7 +55,7 @@ TEST_F(AppTest, TheSettingsScreenKeepsEveryEventFromTheBoard) {
     app->gameResult = 1;
     clickAt(595, 490);
     ASSERT_EQ(app->settingsShown, 1);
-    pointTo(430, 200);  // column 5
+    pointTo(430, 200); // column 5
     backend.press();
     frames(1);
     backend.release();
@@ -103,8 +103,10 @@ TEST_F(AppTest, BackgroundAndFieldCoverTheirPlacesOnBothScreens) {
         if (screen == 1) clickAt(595, 490);
         ASSERT_EQ(app->settingsShown, screen);
         for (const Case& c : inside)
-            EXPECT_EQ(shown(c.x, c.y) & 0xFFFFFF, c.rgb) << c.x << "," << c.y << " screen " << screen;
+            EXPECT_EQ(shown(c.x, c.y) & 0xFFFFFF, c.rgb)
+                << c.x << "," << c.y << " screen " << screen;
         for (const Case& c : outside)
-            EXPECT_NE(shown(c.x, c.y) & 0xFFFFFF, 0x203040u) << c.x << "," << c.y << " screen " << screen;
+            EXPECT_NE(shown(c.x, c.y) & 0xFFFFFF, 0x203040u)
+                << c.x << "," << c.y << " screen " << screen;
     }
 }

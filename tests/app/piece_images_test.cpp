@@ -4,7 +4,9 @@
 
 namespace {
 
-Colour px(Image image, std::int32_t x, std::int32_t y) { return image->at(x, y); }
+Colour px(Image image, std::int32_t x, std::int32_t y) {
+    return image->at(x, y);
+}
 
 } // namespace
 
@@ -17,9 +19,9 @@ TEST_F(AppTest, DiscsHaveTheirPeakAlphaAndColourAtTheCentre) {
 TEST_F(AppTest, DiscRimPixelsAreSetWithAlphaZero) {
     start();
     Image human = app->images[HumanPieceImage];
-    EXPECT_EQ(px(human, 0, 19), 0x00FF0000u);   // b = 0: set, invisible
+    EXPECT_EQ(px(human, 0, 19), 0x00FF0000u); // b = 0: set, invisible
     EXPECT_EQ(px(human, 20, 39), 0x00FF0000u);
-    EXPECT_EQ(px(human, 0, 0), 0x00000000u);    // b < 0: untouched
+    EXPECT_EQ(px(human, 0, 0), 0x00000000u); // b < 0: untouched
     EXPECT_EQ(px(human, 39, 0), 0x00000000u);
 }
 
@@ -53,7 +55,7 @@ TEST_F(AppTest, DiscCountsFollowTheAlphaRule) {
 TEST_F(AppTest, SheenIsStrongestAtTheTopAndEmptyBelowRow30) {
     start();
     Image gloss = app->images[GlossImage];
-    EXPECT_EQ(px(gloss, 20, 0), 0xC4FFFFFFu);  // alpha 196
+    EXPECT_EQ(px(gloss, 20, 0), 0xC4FFFFFFu); // alpha 196
     for (std::int32_t y = 0; y < 40; ++y) {
         for (std::int32_t x = 0; x < 40; ++x) {
             const Colour c = px(gloss, x, y);

@@ -118,7 +118,7 @@ inline std::uint64_t fingerprint(const std::vector<Colour>& pixels) {
 
 // A game with skins and pictures of its own, played by scripts.
 class ScriptedPlayTest : public AppTest {
-protected:
+  protected:
     void writeSkinsAndPictures() {
         const Colour backgrounds[] = {0xFF203040, 0xFF402030, 0xFF304020};
         const Colour fields[] = {0xC00000A0, 0x80A00000, 0xFF00A000, 0x40A0A000};
@@ -144,7 +144,5 @@ protected:
         start();
     }
 
-    std::string optionBytes() const {
-        return readFileBytes((dir / "Option").string().c_str(), 64);
-    }
+    std::string optionBytes() const { return readFileBytes((dir / "Option").string().c_str(), 64); }
 };

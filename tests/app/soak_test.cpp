@@ -25,9 +25,11 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-using Model = std::array<std::int32_t, 42>;  // column-major, row 0 at the bottom
+using Model = std::array<std::int32_t, 42>; // column-major, row 0 at the bottom
 
-std::int32_t& cell(Model& m, int column, int row) { return m[std::size_t(column * 6 + row)]; }
+std::int32_t& cell(Model& m, int column, int row) {
+    return m[std::size_t(column * 6 + row)];
+}
 
 // The lowest empty row of a column, or -1 when it is full.
 int freeRow(const Model& m, int column) {
@@ -42,8 +44,8 @@ bool hasLine(const Model& m, std::int32_t side) {
         for (int r = 0; r < 6; ++r)
             for (const auto& s : steps) {
                 int n = 0;
-                for (int c2 = c, r2 = r; c2 >= 0 && c2 < 7 && r2 >= 0 && r2 < 6 &&
-                                         m[std::size_t(c2 * 6 + r2)] == side;
+                for (int c2 = c, r2 = r;
+                     c2 >= 0 && c2 < 7 && r2 >= 0 && r2 < 6 && m[std::size_t(c2 * 6 + r2)] == side;
                      c2 += s[0], r2 += s[1])
                     ++n;
                 if (n >= 4) return true;
@@ -92,7 +94,7 @@ constexpr ResultSpot ResultSpots[4] = {
     {0, 0, 0}, {165, 450, 0x00FE00}, {225, 450, 0x0000FE}, {233, 450, 0xFE0000}};
 
 class SoakTest : public AppTest {
-protected:
+  protected:
     std::mt19937 random{std::uint32_t(envNumber("VORN_SOAK_SEED", 20240601))};
     Model model{};
     int beeps = 0;
@@ -104,7 +106,7 @@ protected:
         writePicture("res/bg/a.bmp", 640, 480, 0xFF202020);
         writePicture("res/bg/b.bmp", 640, 480, 0xFF303030);
         writePicture("res/field/a.bmp", 369, 318, 0xFF404040);
-        writePicture("res/field/b.bmp", 9, 9, 0xFF505050);  // smaller than its slot
+        writePicture("res/field/b.bmp", 9, 9, 0xFF505050); // smaller than its slot
         start();
         primePointer();
     }
@@ -139,7 +141,7 @@ protected:
         ASSERT_EQ(liveBoard(), model);
         const int row = freeRow(model, column);
         pressAnyButtonAt(150 + 52 * column, 60 + pick(400));
-        if (row < 0) {  // refused: nothing changes, nothing sounds
+        if (row < 0) { // refused: nothing changes, nothing sounds
             ASSERT_EQ(liveBoard(), model);
             ASSERT_EQ(turn, 1);
             ASSERT_EQ(backend.beeps, beeps);
@@ -169,10 +171,7 @@ protected:
 
     // The result the rules give for the model, and its picture.
     void settle() {
-        const int expected = hasLine(model, 1)    ? 1
-                             : hasLine(model, -1) ? 2
-                             : full(model)        ? 3
-                                                  : 0;
+        const int expected = hasLine(model, 1) ? 1 : hasLine(model, -1) ? 2 : full(model) ? 3 : 0;
         ASSERT_EQ(app->gameResult, expected);
         ASSERT_EQ(app->drawFlag, 0);
         if (expected == 0) {
@@ -188,7 +187,7 @@ protected:
     }
 
     void newGame() {
-        pressKey(2 + pick(50));  // never Escape
+        pressKey(2 + pick(50)); // never Escape
         ASSERT_EQ(app->gameResult, 0);
         ASSERT_EQ(turn, 1);
         model = Model{};

@@ -36,9 +36,9 @@ TEST_F(AppTest, PresentPicturesLoadAndMissingOnesStayTransparentBlack) {
     start();
     EXPECT_TRUE(allPixels(app->images[GrIcon], 0xFF112233));
     EXPECT_TRUE(allPixels(app->images[WinImage], 0x80445566));
-    for (std::int32_t slot : {SyIcon, SnIcon, LostImage, DrawImage, ArrowLeftImage,
-                              ArrowRightImage, ArrowLeftHoverImage, ArrowRightHoverImage,
-                              BackgroundImage, FieldImage})
+    for (std::int32_t slot :
+         {SyIcon, SnIcon, LostImage, DrawImage, ArrowLeftImage, ArrowRightImage,
+          ArrowLeftHoverImage, ArrowRightHoverImage, BackgroundImage, FieldImage})
         EXPECT_TRUE(allPixels(app->images[slot], 0x00000000)) << slot;
 }
 
@@ -77,7 +77,7 @@ TEST_F(AppTest, CorruptPicturesAndMissingResStillStart) {
     start();
     frames(3);
     EXPECT_TRUE(allPixels(app->images[GrIcon], 0x00000000));
-    EXPECT_EQ(backend.shows, 1);  // nothing changed after the first frame
+    EXPECT_EQ(backend.shows, 1); // nothing changed after the first frame
 }
 
 TEST_F(AppTest, LoopPresentsAndLeavesOnEscapeWithStatusZero) {

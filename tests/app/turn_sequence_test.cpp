@@ -26,10 +26,10 @@ int countPieces(std::int32_t value) {
     return n;
 }
 
-constexpr Colour Marker = 0xFF00FF00;  // the test's stand-in for the human piece
+constexpr Colour Marker = 0xFF00FF00; // the test's stand-in for the human piece
 
 class TurnTest : public AppTest {
-protected:
+  protected:
     void SetUp() override {
         AppTest::SetUp();
         writeResultPictures(0xFF00FF00, 0xFF0000FF, 0xFFFF0000);
@@ -66,7 +66,7 @@ TEST_F(TurnTest, HoverStripsAndTheirBoundaries) {
         std::int32_t x, y, expected;
     };
     const Case cases[] = {
-        {142, 31, 0}, {193, 31, 0}, {194, 31, 1}, {505, 200, 6}, {141, 200, 6},
+        {142, 31, 0}, {193, 31, 0}, {194, 31, 1},  {505, 200, 6}, {141, 200, 6},
         {300, 30, 6}, {300, 31, 3}, {506, 200, 3}, {454, 200, 6}, {453, 200, 5},
     };
     for (const Case& c : cases) {
@@ -106,7 +106,7 @@ TEST_F(TurnTest, DropIntoAnEmptyColumnFallsIn106FramesFrom60To375) {
     for (std::size_t i = 0; i < 106; ++i) EXPECT_EQ(fall[i], 60 + 3 * std::int32_t(i)) << i;
     EXPECT_EQ(fall[105], 375);
     EXPECT_EQ(Board[0], 1);
-    EXPECT_EQ(countPieces(-1), 1);  // the computer answered
+    EXPECT_EQ(countPieces(-1), 1); // the computer answered
     EXPECT_EQ(turn, 1);
     EXPECT_EQ(app->lastDropResult, 0);
     EXPECT_EQ(backend.beeps, 0);
@@ -151,7 +151,7 @@ TEST_F(TurnTest, PressesInTheTitleStripAndTheButtonCornerAreIgnored) {
         bool plays;
     };
     const Case cases[] = {
-        {300, 29, false}, {300, 30, true}, {581, 478, false},
+        {300, 29, false}, {300, 30, true},  {581, 478, false},
         {580, 478, true}, {581, 477, true}, {100, 300, true},
     };
     for (const Case& c : cases) {
@@ -187,11 +187,11 @@ TEST_F(TurnTest, AnyButtonPlaysButADoubleClickDoesNot) {
 
 TEST_F(TurnTest, HumanWinBeepsOnceAndShowsTheWinPicture) {
     setBoard({".......", ".......", ".......", ".......", "OO.....", "XXX...O"});
-    pressAt(320, 200);  // column 3
+    pressAt(320, 200); // column 3
     EXPECT_EQ(turn, 0);
     EXPECT_EQ(app->gameResult, 1);
     EXPECT_EQ(backend.beeps, 1);
-    EXPECT_EQ(countPieces(-1), 3);  // no answer
+    EXPECT_EQ(countPieces(-1), 3); // no answer
     EXPECT_EQ(shown(165, 450) & 0xFFFFFF, 0x00FE00u);
     EXPECT_EQ(shown(485, 484) & 0xFFFFFF, 0x00FE00u);
     EXPECT_NE(shown(164, 450) & 0xFFFFFF, 0x00FE00u);
@@ -200,12 +200,12 @@ TEST_F(TurnTest, HumanWinBeepsOnceAndShowsTheWinPicture) {
 TEST_F(TurnTest, ComputerWinTakesTwoFallsAndShowsTheLostPicture) {
     setBoard({".......", ".......", ".......", ".......", "X......", "X..OOO."});
     const int before = backend.shows;
-    pressAt(160, 200);  // column 0, row 2: no block
+    pressAt(160, 200); // column 0, row 2: no block
     EXPECT_EQ(turn, 0);
     EXPECT_EQ(app->gameResult, 2);
     EXPECT_EQ(backend.beeps, 1);
-    EXPECT_EQ(Board[2 * 6 + 0], -1);       // the lower winning column, 2
-    EXPECT_EQ(backend.shows - before, 72 + 106 + 2);  // two falls, the press frame, the next
+    EXPECT_EQ(Board[2 * 6 + 0], -1);                 // the lower winning column, 2
+    EXPECT_EQ(backend.shows - before, 72 + 106 + 2); // two falls, the press frame, the next
     EXPECT_EQ(shown(225, 450) & 0xFFFFFF, 0x0000FEu);
     EXPECT_NE(shown(224, 450) & 0xFFFFFF, 0x0000FEu);
 }
@@ -224,7 +224,7 @@ TEST_F(TurnTest, FullBoardWithoutALineIsADraw) {
 
 TEST_F(TurnTest, LastCellCompletingALineIsALossNotADraw) {
     setBoard({".OO.OOX", "OXXOXXX", "XOXOXOX", "OXXOXXO", "OXOXOXO", "OOOXXOX"});
-    pressAt(160, 200);  // column 0; the computer's only column, 3, completes its row
+    pressAt(160, 200); // column 0; the computer's only column, 3, completes its row
     EXPECT_EQ(movesLeft, 0);
     EXPECT_EQ(app->gameResult, 2);
     EXPECT_EQ(app->drawFlag, 0);
@@ -243,7 +243,7 @@ TEST_F(TurnTest, AfterAGameAPressDoesNothingAndAKeyStartsTheNext) {
     EXPECT_EQ(app->gameResult, 0);
     EXPECT_EQ(turn, 1);
     EXPECT_EQ(countPieces(1) + countPieces(-1), 0);
-    EXPECT_EQ(markerRow(356), 60);  // hoveredColumn survives the new game
+    EXPECT_EQ(markerRow(356), 60); // hoveredColumn survives the new game
     EXPECT_NE(shown(165, 450) & 0xFFFFFF, 0x00FE00u);
 }
 
@@ -266,7 +266,7 @@ TEST_F(TurnTest, PiecesAreDrawnFromTheBoardAtTheirPlaces) {
     // The computer's disc centre at (460 + 20, 117 + 19) is blue.
     EXPECT_GT(blueOf(workPage().at(480, 136)), 0x60);
     // While a drop is being shown, the board view draws the snapshot without it.
-    Board[6] = 1;  // column 1, row 0
+    Board[6] = 1; // column 1, row 0
     app->lastDropResult = -1;
     frames(1);
     EXPECT_NE(workPage().at(200, 377) & 0xFFFFFF, 0x00FE00u);
@@ -300,7 +300,7 @@ void markPiecesAndSheen(GameApp& app) {
 // loop's poll is pump 0, then each fall frame polls and presents, so fall frame i (from 0)
 // is finished at pump 2 + 2 * i.
 class FallFrameCapture {
-public:
+  public:
     FallFrameCapture(HeadlessBackend& backend, int fallFrame) : backend_(backend) {
         backend.onPump = [this, fallFrame](HeadlessBackend&, int) {
             if (pumps_++ == 2 + 2 * fallFrame) page = workPage().pixels;
@@ -310,7 +310,7 @@ public:
 
     std::vector<Colour> page;
 
-private:
+  private:
     HeadlessBackend& backend_;
     int pumps_ = 0;
 };
@@ -324,11 +324,11 @@ Colour rgbAt(const std::vector<Colour>& page, std::int32_t x, std::int32_t y) {
 TEST_F(TurnTest, EveryPieceShownCarriesTheSheenOnTop) {
     markPiecesAndSheen(*app);
     setBoard({".......", ".......", "..X....", ".......", ".......", ".....O."});
-    pointTo(370, 200);  // column 4
+    pointTo(370, 200); // column 4
     const std::vector<Colour> still = workPage().pixels;
     std::vector<Colour> falling;
     {
-        FallFrameCapture capture(backend, 9);  // the piece at y 60 + 3 * 9
+        FallFrameCapture capture(backend, 9); // the piece at y 60 + 3 * 9
         backend.press();
         frames(1);
         falling = capture.page;
@@ -361,7 +361,7 @@ TEST_F(TurnTest, FirstFallFrameShowsWhatTheLoopShowedBeforeThePress) {
         markChanged(*image);
     }
     setBoard({".......", ".......", ".......", ".......", "O......", "X....O."});
-    pointTo(170, 200);  // column 0: the marker stands where the piece starts to fall
+    pointTo(170, 200); // column 0: the marker stands where the piece starts to fall
     const std::vector<Colour> before = workPage().pixels;
     std::vector<Colour> first;
     {
@@ -379,7 +379,7 @@ TEST_F(TurnTest, FirstFallFrameShowsWhatTheLoopShowedBeforeThePress) {
 
 TEST_F(TurnTest, TheBeepComesAfterTheLastFallFrame) {
     setBoard({".......", ".......", ".......", ".......", "OO.....", "XXX...O"});
-    pointTo(320, 200);  // column 3: the human wins with a fall of 106 frames
+    pointTo(320, 200); // column 3: the human wins with a fall of 106 frames
     std::vector<int> beepsAtPump;
     backend.onPump = [&](HeadlessBackend& b, int) { beepsAtPump.push_back(b.beeps); };
     backend.press();
@@ -394,17 +394,17 @@ TEST_F(TurnTest, TheBeepComesAfterTheLastFallFrame) {
 
 TEST_F(TurnTest, DuringAFallOnlyTheTitleBarHearsInput) {
     setBoard({".......", ".......", ".......", ".......", "OO.....", "XXX...O"});
-    pointTo(320, 200);  // column 3: the human wins with a fall of 106 frames
+    pointTo(320, 200); // column 3: the human wins with a fall of 106 frames
     bool fed = false;
     backend.onPump = [&](HeadlessBackend& b, int) {
         if (fed || Board[3 * 6] != 1) return;
         fed = true;
-        b.movePointer(100, 10);  // a drag on the title bar
+        b.movePointer(100, 10); // a drag on the title bar
         b.press();
         b.movePointer(150, 12);
         b.release();
-        tapKey(b, 30);            // would start the next game
-        b.movePointer(595, 490);  // a click on settingsButton
+        tapKey(b, 30);           // would start the next game
+        b.movePointer(595, 490); // a click on settingsButton
         b.press();
         b.release();
     };
@@ -412,19 +412,19 @@ TEST_F(TurnTest, DuringAFallOnlyTheTitleBarHearsInput) {
     frames(1);
     backend.onPump = nullptr;
     ASSERT_TRUE(fed);
-    frames(12);  // more than enough for any event left over
-    EXPECT_NE(backend.windowX, 316);  // the frame took the drag
-    EXPECT_EQ(app->gameResult, 1);    // the key press is gone
+    frames(12);                      // more than enough for any event left over
+    EXPECT_NE(backend.windowX, 316); // the frame took the drag
+    EXPECT_EQ(app->gameResult, 1);   // the key press is gone
     EXPECT_EQ(turn, 0);
-    EXPECT_EQ(app->settingsShown, 0);  // so is the click on the button
+    EXPECT_EQ(app->settingsShown, 0); // so is the click on the button
     EXPECT_EQ(app->settingsButton.getState(), 0);
 }
 
 TEST_F(TurnTest, EscapeDuringTheFallsIsSeenOnlyAfterThem) {
     const std::uint32_t t = backend.clockMs;
-    backend.at(t + 100, [&] { backend.movePointer(160, 300); });  // column 0
+    backend.at(t + 100, [&] { backend.movePointer(160, 300); }); // column 0
     backend.at(t + 1000, [&] { backend.click(); });
-    backend.at(t + 1020, [&] { backend.keyDown(ScancodeEscape); });  // in the human's fall
+    backend.at(t + 1020, [&] { backend.keyDown(ScancodeEscape); }); // in the human's fall
     std::int64_t sleptBefore = -1;
     backend.onPump = [&](HeadlessBackend& b, int) {
         if (sleptBefore < 0 && b.clockMs >= t + 1000) sleptBefore = b.sleptMs;
@@ -444,14 +444,14 @@ TEST_F(TurnTest, EscapeDuringTheFallsIsSeenOnlyAfterThem) {
 
 TEST_F(TurnTest, PressBesideTheBoardDropsIntoTheColumnHoveredLast) {
     struct Case {
-        std::int32_t hoverX;  // a pointer position over the board first, or 0 for none
+        std::int32_t hoverX; // a pointer position over the board first, or 0 for none
         std::int32_t x, y, column;
     };
     const Case cases[] = {
-        {0, 100, 300, 0},    // never hovered since start-up: column 0
-        {370, 100, 300, 4},  // left of the board
-        {270, 520, 300, 2},  // right of it
-        {480, 300, 30, 6},   // at y 30 the press counts, but the hover does not follow
+        {0, 100, 300, 0},   // never hovered since start-up: column 0
+        {370, 100, 300, 4}, // left of the board
+        {270, 520, 300, 2}, // right of it
+        {480, 300, 30, 6},  // at y 30 the press counts, but the hover does not follow
     };
     for (const Case& c : cases) {
         resetGame();
@@ -464,7 +464,7 @@ TEST_F(TurnTest, PressBesideTheBoardDropsIntoTheColumnHoveredLast) {
 
 TEST_F(TurnTest, AHeldKeyRepeatingAfterTheGameEndsStartsNoNewGame) {
     setBoard({".......", ".......", ".......", ".......", "OO.....", "XXX...O"});
-    backend.keyDown(30);  // held while the game still runs: ignored
+    backend.keyDown(30); // held while the game still runs: ignored
     frames(1);
     pressAt(320, 200);
     ASSERT_EQ(app->gameResult, 1);

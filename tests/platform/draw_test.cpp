@@ -608,9 +608,9 @@ TEST(PutClipping, AlphaRowsOfEveryVisibleLengthAtEveryEdge) {
                 for (int tx = 0; tx < target.width; ++tx) {
                     const int sx = tx - x, sy = ty - y;
                     const bool covered = sx >= 0 && sy >= 0 && sx < 37 && sy < 23;
-                    const Colour want = covered ? referencePut(PutAlpha, 255, source.at(sx, sy),
-                                                               before.at(tx, ty))
-                                                : before.at(tx, ty);
+                    const Colour want =
+                        covered ? referencePut(PutAlpha, 255, source.at(sx, sy), before.at(tx, ty))
+                                : before.at(tx, ty);
                     ASSERT_EQ(target.at(tx, ty), want) << "pixel " << tx << "," << ty;
                 }
             }

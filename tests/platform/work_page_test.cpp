@@ -21,7 +21,7 @@ constexpr Colour Before = 0xFF112233;
 constexpr Colour After = 0xFF445566;
 
 class WorkPageTest : public ::testing::Test {
-protected:
+  protected:
     HeadlessBackend backend;
     Image source = nullptr;
 
@@ -103,14 +103,16 @@ TEST_F(WorkPageTest, SourceChangedBetweenFramesIsShown) {
         {"drawLine", [](Image& s) { drawLine(s, 0, 0, 3, 0, After); }},
         {"fillCircle", [](Image& s) { fillCircle(s, 0, 0, 1, After); }},
         {"drawText", [](Image& s) { drawText(s, -7, 0, "\xdb", After); }},
-        {"putImage", [](Image& s) {
+        {"putImage",
+         [](Image& s) {
              ImageData patch;
              patch.width = patch.height = 1;
              patch.pixels = {After};
              putImage(s, 0, 0, &patch, PutOpaque, 255);
          }},
         {"loadBmp", [&](Image& s) { loadBmp(bmp.c_str(), s); }},
-        {"recreate", [](Image& s) {
+        {"recreate",
+         [](Image& s) {
              destroyImage(s);
              s = createImage(4, 4, After);
          }},
@@ -131,7 +133,8 @@ TEST_F(WorkPageTest, SourceChangedBetweenFramesIsShown) {
 TEST_F(WorkPageTest, SourceChangedAfterItWasPutShowsAsPut) {
     const std::vector<std::pair<const char*, std::function<void(Image&)>>> writers = {
         {"setPixel", [](Image& s) { setPixel(s, 0, 0, After); }},
-        {"destroy", [](Image& s) {
+        {"destroy",
+         [](Image& s) {
              destroyImage(s);
              s = createImage(4, 4, After);
          }},
@@ -168,7 +171,7 @@ TEST_F(WorkPageTest, ReadingThePageMidFrameSeesEverythingDrawnSoFar) {
     fillBox(nullptr, 0, 0, 0, 0, After);
     EXPECT_EQ(workPage().at(0, 0), After);
     EXPECT_EQ(workPage().at(2, 3), 0xFF000000u);
-    workPage().at(12, 8) = Before;  // written behind the record's back
+    workPage().at(12, 8) = Before; // written behind the record's back
     setPixel(nullptr, 13, 8, After);
     presentWorkPage();
     EXPECT_EQ(shown(12, 8), Before);
@@ -188,7 +191,6 @@ TEST_F(WorkPageTest, SkippingOffRunsEveryFrame) {
     EXPECT_EQ(backend.shows, 1) << "equal pixels are still not shown twice";
 }
 
-
 // A clear is left out when later opaque drawing covers the whole page; whatever the frame
 // leaves uncovered, by a pixel at any edge, or covers only by blending, must still show the
 // clear, as drawing at once gives.
@@ -204,25 +206,30 @@ TEST_F(WorkPageTest, ClearShowsWhereverOpaqueDrawingLeavesAGap) {
     };
     const std::vector<std::pair<const char*, std::function<void(Image)>>> frames = {
         {"all filled", [](Image t) { fillBox(t, 0, 0, 15, 11, Paint); }},
-        {"top-left pixel open", [](Image t) {
+        {"top-left pixel open",
+         [](Image t) {
              fillBox(t, 1, 0, 15, 11, Paint);
              fillBox(t, 0, 1, 0, 11, Paint);
          }},
-        {"bottom-right pixel open", [](Image t) {
+        {"bottom-right pixel open",
+         [](Image t) {
              fillBox(t, 0, 0, 14, 11, Paint);
              fillBox(t, 15, 0, 15, 10, Paint);
          }},
         {"reversed corners, last row open", [](Image t) { fillBox(t, 15, 10, 0, 0, Paint); }},
         {"relative, off the page", [](Image t) { fillBox(t, -5, -5, 30, 30, Paint, true); }},
-        {"opaque picture fills the hole", [&](Image t) {
+        {"opaque picture fills the hole",
+         [&](Image t) {
              aroundHole(t);
              putImage(t, 2, 3, source, PutOpaque, 255);
          }},
-        {"opaque picture one column short", [&](Image t) {
+        {"opaque picture one column short",
+         [&](Image t) {
              aroundHole(t);
              putImage(t, 1.6, 3, source, PutOpaque, 255);
          }},
-        {"blended picture over the hole", [&](Image t) {
+        {"blended picture over the hole",
+         [&](Image t) {
              aroundHole(t);
              putImage(t, 2, 3, &half, PutAlpha, 255);
          }},
