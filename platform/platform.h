@@ -46,6 +46,10 @@ void overrideExecutableFolder(const std::string& folder);
 std::string listFiles(const char* pattern);
 std::string nextFile();
 
+// Where "Option" is read and written: beside the program where that can be written, else
+// in the user's own settings folder (made when missing).
+std::string settingsFilePath();
+
 struct File; // one open file
 using FileHandle = File*;
 // Opens for reading and writing, creating the file when missing; read-only when it cannot

@@ -66,10 +66,6 @@ bool namesEntry(std::int32_t index, std::int32_t count) {
     return index >= 0 && index < count && index < MaxSkins;
 }
 
-std::string settingsPath() {
-    return executableFolder() + "/Option";
-}
-
 } // namespace
 
 void setSkinName(SkinName& entry, const char* name) {
@@ -119,7 +115,7 @@ void selectSkin(SkinCatalogue& catalogue, SkinRequest request, Image& slot) {
 }
 
 void readSettings(SkinCatalogue& catalogue) {
-    const std::string path = settingsPath();
+    const std::string path = settingsFilePath();
     FileHandle file = openFile(path.c_str());
     if (!file) {
         // Nothing to read is read as zeros, like a file that ends early.
@@ -133,7 +129,7 @@ void readSettings(SkinCatalogue& catalogue) {
 }
 
 void writeSettings(const SkinCatalogue& catalogue) {
-    const std::string path = settingsPath();
+    const std::string path = settingsFilePath();
     FileHandle file = openFile(path.c_str());
     if (!file) return;
     writeInt32(file, catalogue.backgroundIndex);

@@ -111,6 +111,59 @@ std::string folderOfPath(const PathSource& pathInto, const char* separators) {
     }
 }
 
+std::string userSettingsFile(SettingsPlaces& system) {
+    std::string root = system.variable("XDG_CONFIG_HOME");
+    if (root.empty() || root[0] != '/') {
+        const std::string home = system.homeFolder();
+        if (home.empty() || home[0] != '/') return "";
+        root = home + (home.back() == '/' ? ".config" : "/.config");
+    }
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    std::string path = root + (root == "/" ? "vorn/Option" : "/vorn/Option");
+    return path.size() < MaxPathLength ? path : "";
+}
+
+namespace {
+
+// Makes every missing folder of path, from the root down.
+bool makeFolders(const std::string& path, SettingsPlaces& system) {
+    for (std::size_t cut = path.find('/', 1);; cut = path.find('/', cut + 1)) {
+        const std::string folder = path.substr(0, cut);
+        const PathKind kind = system.kindOf(folder);
+        if (kind == PathKind::Missing) {
+            if (!system.makeFolder(folder)) return false;
+        } else if (kind != PathKind::Folder) {
+            return false;
+        }
+        if (cut == std::string::npos) return true;
+    }
+}
+
+} // namespace
+
+std::string chooseSettingsFile(const std::string& programFolder, SettingsPlaces& system) {
+    const std::string beside = programFolder + "/Option";
+    if (system.canWrite(programFolder.empty() ? "/" : programFolder) ||
+        (system.kindOf(beside) == PathKind::File && system.canWrite(beside)))
+        return beside;
+    const std::string own = userSettingsFile(system);
+    if (own.empty()) return beside;
+    switch (system.kindOf(own)) {
+    case PathKind::File:
+        return own;
+    case PathKind::Missing: {
+        if (!makeFolders(own.substr(0, own.rfind('/')), system)) return beside;
+        // A machine's default beside the program carries over once.
+        const std::string start =
+            system.kindOf(beside) == PathKind::File ? system.readStart(beside, 8) : std::string();
+        return system.createFile(own, start) ? own : beside;
+    }
+    default:
+        // Something else in its place is left alone.
+        return beside;
+    }
+}
+
 std::string executableFolder() {
     if (!folderOverride().empty()) return folderOverride();
     return folderOfPath(programPath, FolderSeparators);

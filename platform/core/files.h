@@ -48,6 +48,43 @@ using PathSource = std::function<std::size_t(char* buffer, std::size_t size)>;
 // is no path or no separator, "" for the root, so that appending "/name" still gives "/name".
 std::string folderOfPath(const PathSource& pathInto, const char* separators);
 
+// Where the settings file lives. B is "Option" beside the program; U is the user's own,
+// $XDG_CONFIG_HOME/vorn/Option, or ~/.config/vorn/Option when that variable is unset, empty
+// or not absolute.
+
+enum class PathKind { Missing, File, Folder, Other };
+
+// What the choice asks of the system.
+class SettingsPlaces {
+  public:
+    virtual ~SettingsPlaces() = default;
+    // What path names, following links.
+    virtual PathKind kindOf(const std::string& path) = 0;
+    // Whether this process may write the file, or make entries in the folder.
+    virtual bool canWrite(const std::string& path) = 0;
+    // The environment variable's value, "" when unset.
+    virtual std::string variable(const char* name) = 0;
+    // The user's home folder, "" when unknown.
+    virtual std::string homeFolder() = 0;
+    // Makes one folder; true when it is there afterwards.
+    virtual bool makeFolder(const std::string& path) = 0;
+    // Creates a file that did not exist, holding bytes; false when it cannot.
+    virtual bool createFile(const std::string& path, const std::string& bytes) = 0;
+    // At most count bytes from the start of the file.
+    virtual std::string readStart(const std::string& path, std::size_t count) = 0;
+};
+
+// Paths this long or longer are refused by the system.
+inline constexpr std::size_t MaxPathLength = 4096;
+
+// U's path, "" when there is none (no absolute folder to put it in, or too long a path).
+std::string userSettingsFile(SettingsPlaces& system);
+
+// B while it can be written (the program's folder is writable, or B is a writable file),
+// else U, made at once with its folders, starting as a copy of B's 8 bytes when B exists.
+// B again when U cannot be had, so that a read-only machine still reads its default.
+std::string chooseSettingsFile(const std::string& programFolder, SettingsPlaces& system);
+
 // What each OS layer supplies.
 
 struct File;

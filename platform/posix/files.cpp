@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 struct File {
     int fd = -1; // -1: nothing to read or write, as for a folder or a pipe of that name
@@ -47,7 +50,57 @@ int openRegular(const std::string& path, int flags) {
     return fd;
 }
 
+class PosixSettingsPlaces : public SettingsPlaces {
+  public:
+    PathKind kindOf(const std::string& path) override {
+        struct stat info;
+        if (stat(path.c_str(), &info) != 0)
+            return errno == ENOENT ? PathKind::Missing : PathKind::Other;
+        if (S_ISREG(info.st_mode)) return PathKind::File;
+        return S_ISDIR(info.st_mode) ? PathKind::Folder : PathKind::Other;
+    }
+    // The effective user's rights, as an open would see them; a read-only mount says no too.
+    bool canWrite(const std::string& path) override {
+        return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+    }
+    std::string variable(const char* name) override {
+        const char* value = std::getenv(name);
+        return value ? value : "";
+    }
+    std::string homeFolder() override {
+        if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
+        std::vector<char> buffer(16384);
+        passwd entry;
+        passwd* found = nullptr;
+        if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+            !found->pw_dir)
+            return "";
+        return found->pw_dir;
+    }
+    bool makeFolder(const std::string& path) override {
+        // Settings are the user's own business: no one else may look in.
+        return mkdir(path.c_str(), 0700) == 0 || kindOf(path) == PathKind::Folder;
+    }
+    bool createFile(const std::string& path, const std::string& bytes) override {
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0) return false;
+        File file;
+        file.fd = fd;
+        writeBytes(&file, bytes.data(), bytes.size());
+        close(fd);
+        return true;
+    }
+    std::string readStart(const std::string& path, std::size_t count) override {
+        return readFileBytes(path.c_str(), count);
+    }
+};
+
 } // namespace
+
+std::string settingsFilePath() {
+    PosixSettingsPlaces system;
+    return chooseSettingsFile(executableFolder(), system);
+}
 
 void forEachEntry(const std::string& folder, const EntryVisitor& each) {
     const std::string path = forwardSlashes(folder);

@@ -54,6 +54,11 @@ void forEachEntry(const std::string& folder, const EntryVisitor& each) {
     FindClose(search);
 }
 
+// Windows keeps the settings beside the program, always.
+std::string settingsFilePath() {
+    return executableFolder() + "/Option";
+}
+
 std::size_t programPath(char* buffer, std::size_t size) {
     return GetModuleFileNameA(nullptr, buffer, DWORD(std::min<std::size_t>(size, MAXDWORD)));
 }
