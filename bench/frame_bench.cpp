@@ -4,7 +4,7 @@
 #include "app/game_app.h"
 #include "game/board.h"
 #include "platform/core/bmp.h"
-#include "platform/core/work_page.h"
+#include "platform/core/pages.h"
 #include "platform/headless/headless.h"
 
 #include <benchmark/benchmark.h>

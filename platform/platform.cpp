@@ -6,7 +6,7 @@
 #include "platform/backend.h"
 #include "platform/core/bmp.h"
 #include "platform/core/input_rules.h"
-#include "platform/core/work_page.h"
+#include "platform/core/pages.h"
 
 #include <cstdlib>
 #include <cstring>

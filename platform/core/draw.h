@@ -1,12 +1,11 @@
 #pragma once
 
 #include "platform/core/image.h"
+#include "platform/core/put_modes.h"
 
 // Drawing primitives. Positions are rounded to the nearest integer, halves away from zero,
 // and everything is clipped to the target. A target of none draws on the work page.
 // Primitives store the colour as given, alpha included, without blending.
-
-enum PutMode : std::int32_t { PutOpaque, PutAlpha, PutAdd };
 
 // Bresenham's line, both end points included. With relative set, (x2, y2) is an offset.
 void drawLine(Image target, double x1, double y1, double x2, double y2, Colour colour,
@@ -25,5 +24,5 @@ void drawText(Image target, double x, double y, const char* text, Colour colour)
 // The whole source with its top-left at (x, y), blended by mode; factor is used by PutAdd.
 void putImage(Image target, double x, double y, Image source, PutMode mode, std::int32_t factor);
 
-// The rounding rule for positions, safe for any double (NaN gives 0, huge values saturate).
-std::int32_t toPixel(double v);
+// Releases image, after any drawing still to run that reads it.
+void destroyImage(Image image);

@@ -1,8 +1,12 @@
 #include "platform/core/image.h"
 
-#include "platform/core/work_page.h"
-
 #include <algorithm>
+
+void copyPixels(Colour* to, const Colour* from, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) __builtin_memcpy(to + i, from + i, 8 * sizeof(Colour));
+    for (; i < count; ++i) to[i] = from[i];
+}
 
 Image createImage(std::int32_t width, std::int32_t height, Colour fill) {
     auto image = new ImageData;
@@ -13,11 +17,6 @@ Image createImage(std::int32_t width, std::int32_t height, Colour fill) {
     }
     markChanged(*image);
     return image;
-}
-
-void destroyImage(Image image) {
-    if (image) beforeImageChange(*image);
-    delete image;
 }
 
 void imageSize(Image image, std::int32_t& width, std::int32_t& height) {

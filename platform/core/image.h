@@ -51,6 +51,5 @@ void copyPixels(Colour* to, const Colour* from, std::size_t count);
 
 // Sizes below 1 give an empty image; sides are capped at MaxImageSide.
 Image createImage(std::int32_t width, std::int32_t height, Colour fill);
-void destroyImage(Image image);
 // 0 x 0 for none.
 void imageSize(Image image, std::int32_t& width, std::int32_t& height);

@@ -1,8 +1,7 @@
 #include "platform/core/pages.h"
 
-#include "platform/core/work_page.h"
-
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -10,11 +9,28 @@ struct Pages {
     std::int32_t width = 0, height = 0;
     ImageData page[2];
     int work = 0;
+    // The record open on the work page, and the one run last.
+    DrawRecord record, last;
+    bool open = false;          // commands wait to be run
+    bool pageHoldsLast = false; // the work page is exactly what last gave
+    bool skipping = true;
+    bool changed = true; // the work page may have changed since takeWorkPageChange
 };
 
 Pages& pages() {
     static Pages p;
     return p;
+}
+
+// The pages were replaced, switched or written behind the record's back: the next record
+// runs whatever it holds.
+void forgetRecord() {
+    Pages& p = pages();
+    p.open = false;
+    p.record.clear();
+    p.last.clear();
+    p.pageHoldsLast = false;
+    p.changed = true;
 }
 
 // Page 1 has no pixels until it is first drawn on, and is black until then.
@@ -44,7 +60,7 @@ void openPages(std::int32_t width, std::int32_t height) {
         fill(p.page[1], nullptr);
     else
         release(p.page[1]);
-    forgetWorkPageRecord();
+    forgetRecord();
 }
 
 void selectWorkPage(std::int32_t page, const Colour* shown) {
@@ -54,7 +70,7 @@ void selectWorkPage(std::int32_t page, const Colour* shown) {
     ImageData& next = p.page[page];
     if (next.pixels.empty()) fill(next, page == 0 ? shown : nullptr);
     p.work = page;
-    forgetWorkPageRecord();
+    forgetRecord();
 }
 
 std::int32_t workPageNumber() {
@@ -78,19 +94,57 @@ const ImageData& visiblePage() {
 }
 
 void clearWorkPage() {
-    recordWorkPageClear();
+    Pages& p = pages();
+    // Whatever an unrun record would have drawn, this clear covers, so it can go unrun.
+    p.record.clear();
+    p.record.add(DrawCommand{}, nullptr);
+    p.open = true;
 }
 
-// A caller may read or write the page: it gets everything drawn so far, and whatever it
-// writes is not known to any record.
+// Whatever the caller writes is not known to any record.
 ImageData& workPage() {
     flushWorkPage();
-    forgetWorkPageRecord();
+    forgetRecord();
     return workPageStorage();
 }
+
 ImageData& workPageStorage() {
     return pages().page[pages().work];
 }
-ImageData& resolveTarget(Image target) {
-    return target ? *target : workPage();
+
+void recordOnWorkPage(DrawCommand command, const char* text) {
+    Pages& p = pages();
+    if (p.open) {
+        p.record.add(command, text);
+        return;
+    }
+    runDrawCommand(workPageStorage(), command, text);
+    p.pageHoldsLast = false;
+    p.changed = true;
+}
+
+void flushWorkPage() {
+    Pages& p = pages();
+    if (!p.open) return;
+    p.open = false;
+    if (p.skipping && p.pageHoldsLast && p.record == p.last) return;
+    runRecord(workPageStorage(), p.record);
+    std::swap(p.record, p.last);
+    p.pageHoldsLast = true;
+    p.changed = true;
+}
+
+bool takeWorkPageChange() {
+    Pages& p = pages();
+    flushWorkPage();
+    return std::exchange(p.changed, false);
+}
+
+void beforeImageChange(const ImageData& image) {
+    Pages& p = pages();
+    if (p.open && p.record.reads(image)) flushWorkPage();
+}
+
+void setWorkPageSkipping(bool on) {
+    pages().skipping = on;
 }

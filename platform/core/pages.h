@@ -1,10 +1,17 @@
 #pragma once
 
+#include "platform/core/draw_record.h"
 #include "platform/core/image.h"
 
 // The window's two pages. Page 0 is the visible page; drawing without a target goes to
 // the work page. Once the window shows what page 0 holds, page 0 gives its pixels back:
 // the window keeps that picture, and a third copy of it would only take memory.
+//
+// Drawing on the work page is recorded from each clear on and run only when the page is
+// needed: when it is presented or read, or before an image that the record reads changes.
+// A record that repeats the last one run, from the same image contents, need not run at
+// all: the page already holds what it gives. Drawing with no record open runs at once.
+
 void openPages(std::int32_t width, std::int32_t height); // both 0xFF000000
 // Makes page 0 or 1 the work page; anything else is ignored. A page 0 without pixels starts
 // again from shown, the window's picture of width x height (black when null).
@@ -15,10 +22,22 @@ std::int32_t workPageNumber();
 void copyWorkPageToVisible(bool shownByWindow);
 // Page 0 as it is; without pixels while the window holds its picture.
 const ImageData& visiblePage();
-void clearWorkPage(); // 0xFF000000 everywhere
-// The work page with everything drawn so far on it.
+// Starts a new record with a clear to PageClearColour.
+void clearWorkPage();
+// The work page with everything drawn so far on it, for a caller that may read or write it.
 ImageData& workPage();
-// The work page as it is, with a record of drawing perhaps still to run (work_page.h).
+// The work page as it is, with a record of drawing perhaps still to run.
 ImageData& workPageStorage();
-// The image a drawing operation writes to: target itself, or the work page for none.
-ImageData& resolveTarget(Image target);
+
+// Records command on the work page, or runs it at once while no record is open. text is
+// the command's text, when it has one.
+void recordOnWorkPage(DrawCommand command, const char* text = nullptr);
+// Runs the open record, unless it repeats the last one run and the page still holds that.
+void flushWorkPage();
+// Runs the open record as flushWorkPage does; true when the work page may have changed since
+// the last call, false when it certainly holds the same pixels.
+bool takeWorkPageChange();
+// Before image changes or is released: an open record that reads it runs first.
+void beforeImageChange(const ImageData& image);
+// Off: every record runs, as the plain composition does. On by default.
+void setWorkPageSkipping(bool on);

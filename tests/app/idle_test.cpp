@@ -4,7 +4,7 @@
 
 #include "scripted_play.h"
 
-#include "platform/core/work_page.h"
+#include "platform/core/pages.h"
 
 #include <algorithm>
 #include <utility>

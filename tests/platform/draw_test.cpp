@@ -1,6 +1,7 @@
 #include "platform/core/draw.h"
 #include "platform/core/font8x8.h"
 #include "platform/core/pages.h"
+#include "platform/core/primitives.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // shown. What is shown must still be exactly what running every frame in full gives.
 
 #include "platform/core/bmp.h"
-#include "platform/core/work_page.h"
+#include "platform/core/pages.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 
