@@ -80,6 +80,18 @@ void encodeInt32LE(std::int32_t value, std::uint8_t out[4]) {
     for (int i = 0; i < 4; ++i) out[i] = std::uint8_t(bits >> (8 * i));
 }
 
+EntrySource inByteOrder(EntrySource source) {
+    return [source = std::move(source)](const std::string& folder, const EntryVisitor& each) {
+        std::vector<std::pair<std::string, EntryAttributes>> entries;
+        source(folder, [&](const char* name, const EntryAttributes& attributes) {
+            entries.emplace_back(name, attributes);
+        });
+        std::sort(entries.begin(), entries.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [name, attributes] : entries) each(name.c_str(), attributes);
+    };
+}
+
 std::vector<std::string> plainFilesMatching(const std::string& pattern,
                                             const EntrySource& entriesOf) {
     std::string folder, wildcard;
@@ -90,9 +102,6 @@ std::vector<std::string> plainFilesMatching(const std::string& pattern,
                   if (isPlainFile(attributes) && matchesWildcard(wildcard.c_str(), name))
                       names.emplace_back(name);
               });
-    // Systems list in orders of their own (by creation, case-folded, arbitrary); byte order
-    // is the same on every disk and every system.
-    std::sort(names.begin(), names.end());
     return names;
 }
 

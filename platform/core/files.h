@@ -35,8 +35,11 @@ using EntryVisitor = std::function<void(const char* name, const EntryAttributes&
 // Visits the entries of folder; none when it cannot be listed.
 using EntrySource = std::function<void(const std::string& folder, const EntryVisitor& each)>;
 
+// The same entries as source, in byte order of their names.
+EntrySource inByteOrder(EntrySource source);
+
 // The plain files of pattern's folder ("." when it names none) that its wildcard matches,
-// as bare names in byte order.
+// as bare names in the order entriesOf gives them.
 std::vector<std::string> plainFilesMatching(const std::string& pattern,
                                             const EntrySource& entriesOf);
 
@@ -89,7 +92,9 @@ std::string chooseSettingsFile(const std::string& programFolder, SettingsPlaces&
 
 struct File;
 
-// The entries of folder (never ""), in the system's own order.
+// The entries of folder (never ""), in the order a listing gives them: the system's own
+// where it is stable (Windows), byte order where it is not (readdir's order differs
+// between two copies of one folder, and a saved position must keep naming one picture).
 void forEachEntry(const std::string& folder, const EntryVisitor& each);
 // The program's own path, as a PathSource.
 std::size_t programPath(char* buffer, std::size_t size);

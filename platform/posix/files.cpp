@@ -95,14 +95,8 @@ class PosixSettingsPlaces : public SettingsPlaces {
     }
 };
 
-} // namespace
-
-std::string settingsFilePath() {
-    PosixSettingsPlaces system;
-    return chooseSettingsFile(executableFolder(), system);
-}
-
-void forEachEntry(const std::string& folder, const EntryVisitor& each) {
+// readdir's own order.
+void readEntries(const std::string& folder, const EntryVisitor& each) {
     const std::string path = forwardSlashes(folder);
     DIR* dir = opendir(path.c_str());
     if (!dir) return;
@@ -115,6 +109,17 @@ void forEachEntry(const std::string& folder, const EntryVisitor& each) {
             each(entry->d_name, attributes);
     }
     closedir(dir);
+}
+
+} // namespace
+
+std::string settingsFilePath() {
+    PosixSettingsPlaces system;
+    return chooseSettingsFile(executableFolder(), system);
+}
+
+void forEachEntry(const std::string& folder, const EntryVisitor& each) {
+    inByteOrder(readEntries)(folder, each);
 }
 
 std::size_t programPath(char* buffer, std::size_t size) {

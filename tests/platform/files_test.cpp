@@ -67,7 +67,8 @@ const std::map<std::string, std::vector<FakeEntry>> FakeFolders = {
 struct MatchCase {
     const char* pattern;
     const char* folderAsked;
-    Names names;
+    Names systemOrder; // as Windows lists: the system's own order
+    Names byteOrder;   // as Linux lists
 };
 
 struct ProgramPathCase {
@@ -191,22 +192,28 @@ TEST(PlainFile, OnlyEntriesWithNoMark) {
     EXPECT_FALSE(isPlainFile({.system = true}));
 }
 
-TEST(PlainFilesMatching, FromAFakeSystem) {
+TEST(PlainFilesMatching, FromAFakeSystemInItsOrderAndInByteOrder) {
     const MatchCase cases[] = {
-        // Byte order: not the system's, not case-folded, and bytes above 0x7F last.
-        {"res/bg/*", "res/bg", {"B.bmp", "Z", "_x.bmp", "a.bmp", "a.bmpx", "z", "\xC3\xA9.bmp"}},
-        {"res/bg/*.bmp", "res/bg", {"B.bmp", "_x.bmp", "a.bmp", "\xC3\xA9.bmp"}},
-        {"res/bg/?", "res/bg", {"Z", "z"}},
-        {"res/bg/a*", "res/bg", {"a.bmp", "a.bmpx"}},
-        {"res/bg/", "res/bg", {}},
-        {"res/bg/nothing*", "res/bg", {}},
-        {"res/bg/sub", "res/bg", {}},
-        {"res/field/*", "res/field", {}}, // a missing folder
-        {"res\\bg\\*", "res\\bg", {}},    // separators are the OS layer's to read
-        {"*", ".", {"here.bmp", "there"}},
-        {"*.bmp", ".", {"here.bmp"}},
-        {"", ".", {}},
-        {"/x", "/", {}},
+        // Byte order: not case-folded, and bytes above 0x7F last.
+        {"res/bg/*",
+         "res/bg",
+         {"z", "a.bmp", "\xC3\xA9.bmp", "B.bmp", "_x.bmp", "Z", "a.bmpx"},
+         {"B.bmp", "Z", "_x.bmp", "a.bmp", "a.bmpx", "z", "\xC3\xA9.bmp"}},
+        {"res/bg/*.bmp",
+         "res/bg",
+         {"a.bmp", "\xC3\xA9.bmp", "B.bmp", "_x.bmp"},
+         {"B.bmp", "_x.bmp", "a.bmp", "\xC3\xA9.bmp"}},
+        {"res/bg/?", "res/bg", {"z", "Z"}, {"Z", "z"}},
+        {"res/bg/a*", "res/bg", {"a.bmp", "a.bmpx"}, {"a.bmp", "a.bmpx"}},
+        {"res/bg/", "res/bg", {}, {}},
+        {"res/bg/nothing*", "res/bg", {}, {}},
+        {"res/bg/sub", "res/bg", {}, {}},
+        {"res/field/*", "res/field", {}, {}}, // a missing folder
+        {"res\\bg\\*", "res\\bg", {}, {}},    // separators are the OS layer's to read
+        {"*", ".", {"here.bmp", "there"}, {"here.bmp", "there"}},
+        {"*.bmp", ".", {"here.bmp"}, {"here.bmp"}},
+        {"", ".", {}, {}},
+        {"/x", "/", {}, {}},
     };
     for (const MatchCase& c : cases) {
         SCOPED_TRACE(c.pattern);
@@ -217,9 +224,22 @@ TEST(PlainFilesMatching, FromAFakeSystem) {
             if (found == FakeFolders.end()) return;
             for (const FakeEntry& entry : found->second) each(entry.name, entry.attributes);
         };
-        EXPECT_EQ(plainFilesMatching(c.pattern, fake), c.names);
-        EXPECT_EQ(asked, Names{c.folderAsked});
+        EXPECT_EQ(plainFilesMatching(c.pattern, fake), c.systemOrder);
+        EXPECT_EQ(plainFilesMatching(c.pattern, inByteOrder(fake)), c.byteOrder);
+        EXPECT_EQ(asked, (Names{c.folderAsked, c.folderAsked}));
     }
+}
+
+TEST(PlainFilesMatching, ByteOrderKeepsEachEntrysMarks) {
+    // Sorting moves names and their marks together: a mark left behind would show a
+    // hidden file and hide a plain one.
+    const EntrySource fake = [](const std::string&, const EntryVisitor& each) {
+        each("c", {});
+        each("b", {.hidden = true});
+        each("a", {});
+        each("0", {.directory = true});
+    };
+    EXPECT_EQ(plainFilesMatching("*", inByteOrder(fake)), (Names{"a", "c"}));
 }
 
 TEST(FolderOfPath, CutAtTheLastSeparator) {

@@ -30,11 +30,32 @@ class Win32Files : public ScratchFolder {
     }
 };
 
+// The plain files of folder as FindFirstFile and FindNextFile give them, whose order the
+// listing must keep.
+std::vector<std::string> systemListing(const fs::path& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder.string() + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    const DWORD marks = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                        FILE_ATTRIBUTE_SYSTEM;
+    do {
+        if (!(found.dwFileAttributes & marks)) names.emplace_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
+
+std::vector<std::string> only(std::vector<std::string> names, bool (*keep)(const std::string&)) {
+    std::erase_if(names, [&](const std::string& name) { return !keep(name); });
+    return names;
+}
+
 } // namespace
 
-TEST_F(Win32Files, ListingKeepsOnlyPlainFilesInByteOrder) {
-    // Created out of order, so neither creation nor case-folded order passes for ours.
-    for (const char* name : {"c.bmp", "a", "ro", "B", "hid", "sys", "_x.bmp", "a.bmpx"})
+TEST_F(Win32Files, ListingKeepsOnlyPlainFilesInTheSystemsOrder) {
+    // Created out of byte order, so a listing sorted by us would not pass for the system's.
+    for (const char* name : {"c.bmp", "a", "ro", "B", "hid", "sys", "_x.bmp", "a.bmpx", "d.bmp"})
         writeBytes(dir / name, "x");
     mark(dir / "ro", FILE_ATTRIBUTE_READONLY);
     mark(dir / "hid", FILE_ATTRIBUTE_HIDDEN);
@@ -42,12 +63,15 @@ TEST_F(Win32Files, ListingKeepsOnlyPlainFilesInByteOrder) {
     fs::create_directory(dir / "sub");
     writeBytes(dir / "sub" / "inner", "x");
 
-    const std::vector<std::string> expected = {"B", "_x.bmp", "a", "a.bmpx", "c.bmp"};
-    EXPECT_EQ(listAll(at("*")), expected);
-    EXPECT_EQ(listAll(dir.generic_string() + "/*"), expected);
+    const std::vector<std::string> system = systemListing(dir);
+    ASSERT_EQ(system.size(), 6u);
+    EXPECT_EQ(listAll(at("*")), system);
+    EXPECT_EQ(listAll(dir.generic_string() + "/*"), system);
     // Our wildcard, not the system's, which lets "*.bmp" match "a.bmpx" by its short name.
-    EXPECT_EQ(listAll(at("*.bmp")), (std::vector<std::string>{"_x.bmp", "c.bmp"}));
-    EXPECT_EQ(listAll(at("?")), (std::vector<std::string>{"B", "a"}));
+    EXPECT_EQ(listAll(at("*.bmp")),
+              only(system, [](const std::string& name) { return name.ends_with(".bmp"); }));
+    EXPECT_EQ(listAll(at("?")),
+              only(system, [](const std::string& name) { return name.size() == 1; }));
     EXPECT_EQ(listAll(at("sub") + "/*"), (std::vector<std::string>{"inner"}));
 }
 
