@@ -41,6 +41,9 @@ class Backend {
     // The system's own handle of the window, where the system calls of the widgets take
     // it; null where our stand-ins serve them.
     virtual void* nativeHandle() { return nullptr; }
+    // False while nobody looks at the window (a headless run that checks only the game's
+    // state): presenting then draws and shows nothing, and shows in full once it is true again.
+    virtual bool wantsPicture() const { return true; }
 };
 
 // The backend that the platform services use. The program installs one before it opens

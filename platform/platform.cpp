@@ -80,6 +80,12 @@ void setWorkPage(std::int32_t page) {
 
 void presentWorkPage() {
     Window& w = window();
+    if (w.backend && w.open && !w.backend->wantsPicture()) {
+        // The record stays unrun: the next clear drops it, anything that reads the page runs it.
+        pump();
+        w.mustShow = true;
+        return;
+    }
     flushWorkPage();
     const ImageData& work = workPageStorage();
     pump();

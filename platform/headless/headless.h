@@ -44,6 +44,8 @@ class HeadlessBackend final : public Backend {
     std::function<void(HeadlessBackend&)> onShow;
     // false: the shown picture cannot be read back, as from a screen in another pixel format.
     bool pictureReadable = true;
+    // false: nobody looks, so presenting draws nothing (for runs that check only the game).
+    bool pictureWanted = true;
 
     // What happened.
     bool opened = false;
@@ -72,6 +74,7 @@ class HeadlessBackend final : public Backend {
     void moveWindow(std::int32_t x, std::int32_t y) override;
     void minimize() override;
     void setIcon(const ImageData& icon) override;
+    bool wantsPicture() const override { return pictureWanted; }
 
     Colour shownPixel(std::int32_t x, std::int32_t y) const {
         return shown[std::size_t(y) * std::size_t(width) + std::size_t(x)];

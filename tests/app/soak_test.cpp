@@ -3,9 +3,13 @@
 // a visit to the settings screen that steps the skins. The board is followed by a model of
 // our own, so every move and every result is checked against the rules, not the code.
 //
-// VORN_SOAK_GAMES sets the number of games (scripts/soak N); VORN_SOAK_SEED the seed. A game
-// draws some 2,000 frames of falling pieces, so the default is small enough for every run
-// of the unit tests.
+// A game runs some 2,000 frames of falling pieces. Drawing them is what costs, and what they
+// show is checked elsewhere, so the falls of most games go unwatched: the headless window
+// wants no picture, and the frames run without being drawn. The frame after each press is
+// drawn and shown, so every result picture is checked, and every DrawnEvery-th game is drawn
+// in full.
+//
+// VORN_SOAK_GAMES sets the number of games (scripts/soak N); VORN_SOAK_SEED the seed.
 
 #include "app_fixture.h"
 #include "slot_checks.h"
@@ -93,11 +97,22 @@ struct ResultSpot {
 constexpr ResultSpot ResultSpots[4] = {
     {0, 0, 0}, {165, 450, 0x00FE00}, {225, 450, 0x0000FE}, {233, 450, 0xFE0000}};
 
+constexpr long DrawnEvery = 25;
+constexpr std::int32_t FrameSleepMs = 5, FallSleepMs = 2, BeepMs = 250;
+
+// The frames of a fall into row (0 at the bottom): from y 60 down to the resting row's y in
+// steps of 3.
+std::int64_t fallFrames(int row) {
+    const std::int64_t restingY = 117 + 52 * (5 - row);
+    return (restingY - 60) / 3 + 1;
+}
+
 class SoakTest : public AppTest {
   protected:
     std::mt19937 random{std::uint32_t(envNumber("VORN_SOAK_SEED", 20240601))};
     Model model{};
     int beeps = 0;
+    bool drawAll = true; // the game being played is drawn in full
 
     // A folder of its own for each seed, so that scripts/soak can run several at once.
     void SetUp() override {
@@ -130,25 +145,46 @@ class SoakTest : public AppTest {
         return c;
     }
 
-    // A press of any button, far from the last input in time.
+    // A press of any button, far from the last input in time, and its release. The frame of
+    // the press runs whatever falls it starts; it is watched only in games drawn in full. The
+    // frame of the release is always drawn.
     void pressAnyButtonAt(std::int32_t x, std::int32_t y) {
         constexpr std::int32_t Buttons[3] = {ButtonLeft, ButtonRight, ButtonMiddle};
-        pressAt(x, y, Buttons[pick(3)]);
+        const std::int32_t button = Buttons[pick(3)];
+        backend.clockMs += 1000;
+        pointTo(x, y);
+        backend.press(button);
+        backend.pictureWanted = drawAll;
+        frames(1);
+        backend.pictureWanted = true;
+        backend.release(button);
+        frames(1);
     }
 
     // One click of the human into column; checks what the rules make of it.
     void humanMove(int column) {
         ASSERT_EQ(liveBoard(), model);
         const int row = freeRow(model, column);
+        const std::int64_t slept = backend.sleptMs;
         pressAnyButtonAt(150 + 52 * column, 60 + pick(400));
+        // The press frame, the pointer's frame before it and the release frame, besides falls.
+        std::int64_t expectedSleep = 3 * FrameSleepMs;
         if (row < 0) { // refused: nothing changes, nothing sounds
             ASSERT_EQ(liveBoard(), model);
             ASSERT_EQ(turn, 1);
             ASSERT_EQ(backend.beeps, beeps);
+            ASSERT_EQ(backend.sleptMs - slept, expectedSleep);
             return;
         }
         cell(model, column, row) = 1;
-        if (!hasLine(model, 1)) computerAnswer();
+        expectedSleep += FallSleepMs * fallFrames(row);
+        if (!hasLine(model, 1)) {
+            int computerRow = -1;
+            ASSERT_NO_FATAL_FAILURE(computerAnswer(computerRow));
+            expectedSleep += FallSleepMs * fallFrames(computerRow);
+        }
+        // Every frame of both falls ran, drawn or not.
+        ASSERT_EQ(backend.sleptMs - slept, expectedSleep);
         ASSERT_EQ(liveBoard(), model);
         ASSERT_EQ(std::equal(displayBoard.begin(), displayBoard.end(), Board.begin()), true);
         ASSERT_EQ(int(movesLeft), 42 - pieces(model));
@@ -156,13 +192,14 @@ class SoakTest : public AppTest {
     }
 
     // The computer's one piece must lie on top of some column.
-    void computerAnswer() {
+    void computerAnswer(int& computerRow) {
         const Model live = liveBoard();
         int added = 0;
         for (int c = 0; c < 7; ++c) {
             const int row = freeRow(model, c);
             if (row >= 0 && live[std::size_t(c * 6 + row)] == -1) {
                 cell(model, c, row) = -1;
+                computerRow = row;
                 ++added;
             }
         }
@@ -208,7 +245,8 @@ class SoakTest : public AppTest {
         ASSERT_EQ(liveBoard(), model);
     }
 
-    void playGame(int game, int results[4]) {
+    void playGame(long game, int results[4]) {
+        drawAll = game % DrawnEvery == 0;
         if (game % 10 == 9) {
             ASSERT_NO_FATAL_FAILURE(visitSettings());
         }
@@ -231,18 +269,17 @@ TEST_F(SoakTest, RandomGamesEndLegallyAndLeakNothing) {
     std::size_t heapAfterWarmUp = 0;
     for (long game = 0; game < games; ++game) {
         if (game == warmUp) heapAfterWarmUp = heapInUse();
-        ASSERT_NO_FATAL_FAILURE(playGame(int(game), results)) << "game " << game;
+        ASSERT_NO_FATAL_FAILURE(playGame(game, results)) << "game " << game;
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-    std::printf("soak: %ld games in %.1f s: %d won, %d lost, %d drawn\n", games, seconds,
-                results[1], results[2], results[3]);
-    EXPECT_EQ(results[1] + results[2] + results[3], games);
     // Slot pictures are replaced by the skin steps and many frames are drawn; none of that
     // may keep memory. The tolerance covers allocator bookkeeping, not a picture a game.
-    if (games > warmUp) {
-        const std::size_t now = heapInUse();
-        const std::size_t grown = now > heapAfterWarmUp ? now - heapAfterWarmUp : 0;
-        EXPECT_LT(grown, std::size_t(64 * 1024)) << "heap grew by " << grown << " bytes";
-    }
+    const std::size_t now = heapInUse();
+    const long long grown = games > warmUp ? (long long)now - (long long)heapAfterWarmUp : 0;
+    std::printf("soak: %ld games in %.1f s: %d won, %d lost, %d drawn; heap grew by %lld "
+                "bytes after game %ld\n",
+                games, seconds, results[1], results[2], results[3], grown, warmUp);
+    EXPECT_EQ(results[1] + results[2] + results[3], games);
+    EXPECT_LT(grown, 64 * 1024LL);
 }

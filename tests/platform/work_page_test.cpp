@@ -93,6 +93,38 @@ TEST_F(WorkPageTest, RepeatedFrameIsNotShownAgainUntilThePictureIsLost) {
     EXPECT_EQ(shown(0, 11), 0xFF00FF00u);
 }
 
+// While nobody looks, frames are neither drawn nor shown; the first frame looked at again
+// is shown in full, with what its sources hold by then.
+TEST_F(WorkPageTest, UnwatchedFramesAreNotDrawnAndTheNextWatchedOneIsShown) {
+    frame();
+    ASSERT_EQ(backend.shows, 1);
+    const std::uint64_t version = workPageStorage().version;
+    backend.pictureWanted = false;
+    setPixel(source, 0, 0, After);
+    frame();
+    frame();
+    EXPECT_EQ(backend.shows, 1);
+    EXPECT_EQ(workPageStorage().version, version) << "an unwatched frame was drawn";
+    backend.pictureWanted = true;
+    frame();
+    EXPECT_EQ(backend.shows, 2);
+    EXPECT_EQ(shown(2, 3), After);
+    EXPECT_EQ(shown(3, 3), Before);
+
+    // Back to a frame equal to the one shown last: it must still be shown once again.
+    setPixel(source, 0, 0, Before);
+    frame();
+    ASSERT_EQ(backend.shows, 3);
+    backend.pictureWanted = false;
+    setPixel(source, 0, 0, After);
+    frame();
+    setPixel(source, 0, 0, Before);
+    backend.pictureWanted = true;
+    frame();
+    EXPECT_EQ(backend.shows, 4);
+    EXPECT_EQ(shown(2, 3), Before);
+}
+
 // Every way an image's pixels change between two frames must show in the second.
 TEST_F(WorkPageTest, SourceChangedBetweenFramesIsShown) {
     const std::string bmp = writeBmp(After);
