@@ -4,11 +4,6 @@
 
 namespace {
 
-constexpr std::int32_t StripLeft = 142; // column 0's strip starts here
-constexpr std::int32_t StripWidth = 52;
-constexpr std::int32_t TitleStripBottom = 30;
-constexpr std::int32_t MarkerY = 60;
-
 void drawPiece(GameApp& app, std::int32_t slot, std::int32_t x, std::int32_t y) {
     putImage(nullptr, x, y, app.images[slot], PutAlpha, 255);
     putImage(nullptr, x, y, app.images[GlossImage], PutAlpha, 255);
@@ -17,18 +12,18 @@ void drawPiece(GameApp& app, std::int32_t slot, std::int32_t x, std::int32_t y) 
 } // namespace
 
 std::int32_t pieceX(std::int32_t column) {
-    return 148 + StripWidth * column;
+    return PieceLeft + PieceStep * column;
 }
 std::int32_t pieceY(std::int32_t row) {
-    return 117 + StripWidth * (5 - row);
+    return PieceTop + PieceStep * (5 - row);
 }
 
 void updateHoveredColumn(GameApp& app) {
     const std::int32_t x = app.frame.pointerX;
-    if (app.frame.pointerY <= TitleStripBottom) return;
+    if (app.frame.pointerY <= TitleStripBottom) return; // row 30 is still the title strip here
     for (std::int32_t column = 0; column < 7; ++column) {
-        const std::int32_t left = StripLeft + StripWidth * column;
-        if (x >= left && x < left + StripWidth) app.hoveredColumn = column;
+        const std::int32_t left = HoverStripLeft + PieceStep * column;
+        if (x >= left && x < left + PieceStep) app.hoveredColumn = column;
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/layout.h"
+#include "layout/window_layout.h"
 #include "platform/platform.h"
 #include "skins/skin_catalogue.h"
 #include "skins/slots.h"

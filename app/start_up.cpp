@@ -11,8 +11,10 @@ struct SlotSize {
 };
 
 constexpr SlotSize slotSizes[SlotCount] = {
-    {40, 40}, {40, 40}, {40, 40}, {640, 480}, {23, 21},  {23, 21},  {23, 21},  {50, 46},
-    {50, 46}, {53, 49}, {53, 49}, {369, 318}, {251, 40}, {229, 40}, {321, 35},
+    {40, 40},  {40, 40},  {40, 40},  {BackgroundWidth, BackgroundHeight},
+    {23, 21},  {23, 21},  {23, 21},  {50, 46},
+    {50, 46},  {53, 49},  {53, 49},  {FieldWidth, FieldHeight},
+    {251, 40}, {229, 40}, {321, 35},
 };
 
 struct FixedPicture {
@@ -67,8 +69,10 @@ GameApp::GameApp() {
     for (const FixedPicture& picture : fixedPictures)
         loadFixedPicture(picture.path, images[picture.slot]);
 
-    settingsButton.create(582, 479, 27, 25, images[GrIcon], 0x000000, 2, 2, 0);
-    iconButton.create(614, 479, 27, 25, images[SyIcon], 0x000000, 2, 2, 0);
+    settingsButton.create(SettingsButtonX, ButtonY, ButtonWidth, ButtonHeight, images[GrIcon],
+                          0x000000, 2, 2, 0);
+    iconButton.create(IconButtonX, ButtonY, ButtonWidth, ButtonHeight, images[SyIcon], 0x000000, 2,
+                      2, 0);
     settingsButton.setIcon(images[GrIcon], 0);
     iconButton.setIcon(images[SyIcon], 0);
 

@@ -5,14 +5,13 @@
 
 namespace {
 
-constexpr std::int32_t TitleStripBottom = 30;
-constexpr std::int32_t FallStartY = 60;
+constexpr std::int32_t FallStartY = MarkerY;
 constexpr std::int32_t FallStep = 3;
 constexpr std::int32_t FallSleepMs = 2;
 
 // The corner of the two toggle buttons.
 bool inButtonCorner(std::int32_t x, std::int32_t y) {
-    return y >= 478 && x > 580;
+    return y >= ButtonCornerTop && x > ButtonCornerLeft;
 }
 
 // Settles a finished game: a beep after the last animation frame, then the picture.
@@ -42,6 +41,7 @@ void drawFallFrame(GameApp& app, std::int32_t y) {
 
 void handleBoardClick(GameApp& app) {
     const std::int32_t x = app.frame.pointerX, y = app.frame.pointerY;
+    // A press on the strip's last row plays, though the marker did not follow the pointer there.
     if (y < TitleStripBottom || inButtonCorner(x, y)) return;
 
     app.lastDropResult = dropPiece(Board, turn, std::int8_t(app.hoveredColumn));
@@ -82,7 +82,7 @@ void finishDrop(GameApp& app) {
 }
 
 void animateDrop(GameApp& app) {
-    const std::int32_t restingY = 117 + 52 * app.dropDepth;
+    const std::int32_t restingY = PieceTop + PieceStep * app.dropDepth;
     for (std::int32_t y = FallStartY; y <= restingY; y += FallStep) {
         // Only the title bar reacts during the fall; whatever else was input is gone.
         if (pollEvent(app.event)) app.frame.handleFrameEvent(app.event);
@@ -96,8 +96,9 @@ void drawResultPicture(GameApp& app) {
     struct Placement {
         std::int32_t slot, x, y;
     };
-    static constexpr Placement results[] = {
-        {WinImage, 165, 450}, {LostImage, 225, 450}, {DrawImage, 233, 450}};
+    static constexpr Placement results[] = {{WinImage, WinPictureX, ResultY},
+                                            {LostImage, LostPictureX, ResultY},
+                                            {DrawImage, DrawPictureX, ResultY}};
     if (app.gameResult < 1 || app.gameResult > 3) return;
     const Placement& p = results[app.gameResult - 1];
     putImage(nullptr, p.x, p.y, app.images[p.slot], PutAlpha, 255);

@@ -1,5 +1,6 @@
 #include "skins/skin_catalogue.h"
 
+#include "layout/window_layout.h"
 #include "platform/platform.h"
 
 #include <cstring>

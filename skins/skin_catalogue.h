@@ -37,9 +37,6 @@ enum SkinRequest : std::int32_t {
     ReloadField
 };
 
-inline constexpr std::int32_t BackgroundWidth = 640, BackgroundHeight = 480;
-inline constexpr std::int32_t FieldWidth = 369, FieldHeight = 318;
-
 // Zeroes everything, lists the field folder, then the background folder, then reads the
 // settings file. Loads no picture.
 void initSkinCatalogue(SkinCatalogue& catalogue);

@@ -14,12 +14,12 @@ struct MessageStyle {
 };
 
 // The words are centred on the window's middle, wherever each picture stands.
-constexpr std::int32_t WindowMiddle = 324;
+constexpr std::int32_t WindowMiddle = WindowWidth / 2;
 
 constexpr MessageStyle Styles[] = {
-    {"message/win.bmp", "YOU WIN!", 321, 35, 165, 0xFFF4B0, 0xF2A200, 0x2A1800},
-    {"message/lost.bmp", "YOU LOST", 251, 40, 225, 0xE2EEFF, 0x4F86E8, 0x0A1430},
-    {"message/draw.bmp", "DRAW", 229, 40, 233, 0xFFFFFF, 0xAEB8C6, 0x1A1E26},
+    {"message/win.bmp", "YOU WIN!", 321, 35, WinPictureX, 0xFFF4B0, 0xF2A200, 0x2A1800},
+    {"message/lost.bmp", "YOU LOST", 251, 40, LostPictureX, 0xE2EEFF, 0x4F86E8, 0x0A1430},
+    {"message/draw.bmp", "DRAW", 229, 40, DrawPictureX, 0xFFFFFF, 0xAEB8C6, 0x1A1E26},
 };
 
 constexpr std::int64_t CapHeight = 26 * SubPixel;

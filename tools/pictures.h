@@ -6,9 +6,8 @@
 
 // The game's own layout, so that each picture fits the place the game gives it: where
 // things stand, the sizes of the skins' slots, the board's columns and rows.
-#include "app/layout.h"
 #include "game/board.h"
-#include "skins/skin_catalogue.h"
+#include "layout/window_layout.h"
 
 #include <cstdint>
 #include <string>
@@ -22,7 +21,7 @@ struct PictureFile {
 using PictureList = std::vector<PictureFile>;
 
 // Hole centres inside a field: (HoleLeft + HoleStep * column, HoleTop + HoleStep * (5 - row)).
-inline constexpr std::int32_t HoleLeft = 29, HoleTop = 30, HoleStep = 52;
+inline constexpr std::int32_t HoleLeft = 29, HoleTop = 30, HoleStep = PieceStep;
 
 void addBackgrounds(PictureList& out);
 void addFields(PictureList& out);

@@ -4,11 +4,12 @@
 
 namespace {
 
-constexpr std::int32_t TitleBarRows = 27;
-constexpr std::int32_t StripThickness = 4;
-
 bool inRows(std::int32_t y, std::int32_t top, std::int32_t bottom) {
     return top <= y && y <= bottom;
+}
+
+bool inTitleStrip(std::int32_t y) {
+    return inRows(y, TitleStripTop, TitleStripBottom);
 }
 
 // 64-bit so that a pointer far outside (captured while a button is held) cannot overflow.
@@ -34,17 +35,23 @@ void FrameWindow::drawFrame() {
     putIfPresent(width - StripThickness, TitleBarRows, sideStripImage);
     putIfPresent(0, TitleBarRows, sideStripImage);
     if (hoverMinimize == 1) {
-        drawBox(nullptr, width - 55, 1, width - 29, 20, hoverColour);
+        drawBox(nullptr, width - MinimizeBoxFromRight, TitleButtonTop, width - CloseBoxFromRight,
+                TitleButtonBottom, hoverColour);
     } else if (hoverClose == 1) {
-        drawBox(nullptr, width - 29, 1, width - 3, 20, hoverColour);
+        drawBox(nullptr, width - CloseBoxFromRight, TitleButtonTop, width - CloseBoxRightFromRight,
+                TitleButtonBottom, hoverColour);
     }
 }
 
 std::int32_t FrameWindow::hitTest() const {
-    std::int64_t w = width;
-    if (inColumns(pointerX, 0, w - 55) && inRows(pointerY, 1, 30)) return HitTitle;
-    if (inColumns(pointerX, w - 29, w) && inRows(pointerY, 1, 20)) return HitClose;
-    if (inColumns(pointerX, w - 55, w - 30) && inRows(pointerY, 1, 20)) return HitMinimize;
+    const std::int64_t w = width;
+    const bool buttonRows = inRows(pointerY, TitleButtonTop, TitleButtonBottom);
+    // In this order: the band takes column w - 55 and the close button column w - 29, as
+    // their outlines do, so the minimize area is in effect w - 54 to w - 30.
+    if (inColumns(pointerX, 0, w - MinimizeBoxFromRight) && inTitleStrip(pointerY)) return HitTitle;
+    if (inColumns(pointerX, w - CloseBoxFromRight, w) && buttonRows) return HitClose;
+    if (inColumns(pointerX, w - MinimizeBoxFromRight, w - CloseBoxFromRight - 1) && buttonRows)
+        return HitMinimize;
     return HitNone;
 }
 
@@ -77,7 +84,7 @@ void moveFrame(FrameWindow& frame, const InputEvent& event) {
     }
     // Below the title bar the flags keep their values: a quick move down from a button
     // leaves its outline lit until the pointer comes back or leaves the window.
-    if (inRows(frame.pointerY, 1, 30)) {
+    if (inTitleStrip(frame.pointerY)) {
         std::int32_t hit = frame.hitTest();
         frame.hoverMinimize = hit == HitMinimize ? 1 : 0;
         frame.hoverClose = hit == HitClose ? 1 : 0;

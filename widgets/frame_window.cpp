@@ -4,9 +4,6 @@
 
 namespace {
 
-// Rows of the title bar; the gradient draws one more that the ground then covers.
-constexpr std::int32_t TitleBarRows = 27;
-constexpr std::int32_t StripThickness = 4;
 constexpr std::uint8_t BackdropAlpha = 0x28;
 constexpr std::uint8_t Opaque = 0xFF;
 
@@ -72,6 +69,7 @@ Colour splitWithAlpha(const FrameWindow& frame, std::uint32_t alpha) {
 
 void renderGround(FrameWindow& f) {
     f.splitColour(f.barColour);
+    // One row more than the bar's, which the ground then covers.
     for (std::int32_t i = 0; i <= TitleBarRows; ++i) {
         drawLine(f.titleImage, -1, i, f.width - 1, i, splitWithAlpha(f, f.alphaBase + 9u * i + 1));
     }
@@ -84,7 +82,8 @@ void renderGround(FrameWindow& f) {
 void renderButton(FrameWindow& f, std::int32_t left, std::int32_t right, Colour glyphColour,
                   std::int32_t glyphX, std::int32_t glyphY, const char* glyph) {
     f.splitColour(f.buttonBoxColour);
-    drawBox(f.titleImage, left, 1, right, 20, splitWithAlpha(f, Opaque));
+    drawBox(f.titleImage, left, TitleButtonTop, right, TitleButtonBottom,
+            splitWithAlpha(f, Opaque));
     f.splitColour(glyphColour);
     drawText(f.titleImage, glyphX, glyphY, glyph, splitWithAlpha(f, Opaque));
 }
@@ -109,10 +108,13 @@ void renderTitle(FrameWindow& f) {
 void FrameWindow::renderTitleBar() {
     if (!titleImage || !sideStripImage || !bottomStripImage) return;
     renderGround(*this);
-    if (!hideClose)
-        renderButton(*this, width - 29, width - 3, closeGlyphColour, width - 18, 6, "x");
+    if (!hideClose) {
+        renderButton(*this, width - CloseBoxFromRight, width - CloseBoxRightFromRight,
+                     closeGlyphColour, width - 18, 6, "x");
+    }
     if (!hideMinimize) {
-        renderButton(*this, width - 55, width - 29, minimizeGlyphColour, width - 44, 7, "-");
+        renderButton(*this, width - MinimizeBoxFromRight, width - CloseBoxFromRight,
+                     minimizeGlyphColour, width - 44, 7, "-");
     }
     renderTitle(*this);
 }

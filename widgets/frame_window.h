@@ -3,6 +3,7 @@
 // The window's own chrome: a borderless window with a drawn title bar (drag band,
 // minimize and close buttons) and a 4-pixel border on the other three sides.
 
+#include "layout/window_layout.h"
 #include "platform/platform.h"
 
 #include "winapi.h"
