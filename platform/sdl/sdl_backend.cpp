@@ -4,7 +4,6 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,12 +19,6 @@
 #endif
 
 namespace {
-
-// A move the system has not reported within this time is taken as done or refused; the
-// position SDL holds is then the one to believe.
-constexpr std::uint32_t MoveReportWaitMs = 1000;
-// Enough for any drag between two reports; a longer list only means reports went missing.
-constexpr std::size_t MaxPendingMoves = 32;
 
 std::int32_t floorHalf(std::int32_t v) {
     return v >= 0 ? v / 2 : -((1 - v) / 2);
@@ -78,16 +71,6 @@ RowBand copyRows(const Colour* pixels, std::int32_t width, std::int32_t height, 
     return band;
 }
 
-// A drop into an empty column; a pause longer than a frame ever takes comes before one.
-constexpr std::int32_t DropFrames = 106;
-constexpr std::uint64_t PauseNs = 250'000'000;
-
-std::uint64_t nowNs() {
-    using namespace std::chrono;
-    return std::uint64_t(
-        duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count());
-}
-
 // Without its window the game could only run on unseen, with no way to end it.
 [[noreturn]] void cannotOpen(const char* why) {
     std::fprintf(stderr, "vorn: cannot open the window: %s\n", why);
@@ -128,36 +111,6 @@ bool onlyOffscreen() {
 
 } // namespace
 
-void MoveRequests::requested(std::int32_t x, std::int32_t y, std::uint32_t nowMs) {
-    expire(nowMs);
-    if (pending_.size() == MaxPendingMoves) pending_.erase(pending_.begin());
-    pending_.push_back({x, y, nowMs});
-}
-
-void MoveRequests::reported(std::int32_t x, std::int32_t y) {
-    auto match = std::find_if(pending_.begin(), pending_.end(),
-                              [&](const Request& r) { return r.x == x && r.y == y; });
-    if (match == pending_.end())
-        pending_.clear();
-    else
-        pending_.erase(pending_.begin(), match + 1);
-}
-
-bool MoveRequests::latest(std::int32_t& x, std::int32_t& y, std::uint32_t nowMs) {
-    expire(nowMs);
-    if (pending_.empty()) return false;
-    x = pending_.back().x;
-    y = pending_.back().y;
-    return true;
-}
-
-void MoveRequests::expire(std::uint32_t nowMs) {
-    auto fresh = std::find_if(pending_.begin(), pending_.end(), [&](const Request& r) {
-        return nowMs - r.timeMs < MoveReportWaitMs;
-    });
-    pending_.erase(pending_.begin(), fresh);
-}
-
 bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
     // The window surface costs about a millisecond a present; an accelerated renderer
     // costs several, and vertical sync would set the speed of the drop animation.
@@ -172,11 +125,7 @@ bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
         window_ = nullptr;
     }
     trimForGame();
-    if (const char* start = SDL_getenv("VORN_TIMING")) {
-        timing_ = {};
-        timing_.on = true;
-        timing_.startNs = std::strtoull(start, nullptr, 10);
-    }
+    timing_.start();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) cannotOpen(SDL_GetError());
     if (onlyOffscreen()) cannotOpen("no display");
 
@@ -228,7 +177,7 @@ void SdlBackend::show(const Colour* pixels, std::int32_t width, std::int32_t hei
         const SDL_Rect rows{0, band.first, surface->w, band.last - band.first + 1};
         SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
     }
-    if (timing_.on) notePresent();
+    timing_.presented();
 }
 
 const Colour* SdlBackend::shownPicture() const {
@@ -236,22 +185,6 @@ const Colour* SdlBackend::shownPicture() const {
     if (!s || SDL_MUSTLOCK(s) || !holdsOurWords(s) || s->w != width_ || s->h != height_)
         return nullptr;
     return static_cast<const Colour*>(s->pixels);
-}
-
-// The frames after a pause are timed from the input that ended it.
-void SdlBackend::notePresent() {
-    const std::uint64_t now = nowNs();
-    if (timing_.presents++ == 0)
-        std::fprintf(stderr, "vorn: first frame presented %.1f ms after start\n",
-                     double(now - timing_.startNs) / 1e6);
-    if (now - timing_.lastPresentNs >= PauseNs) {
-        timing_.burst = 0;
-        timing_.burstStartNs = timing_.waitEndNs > timing_.lastPresentNs ? timing_.waitEndNs : now;
-    }
-    timing_.lastPresentNs = now;
-    if (++timing_.burst == DropFrames)
-        std::fprintf(stderr, "vorn: %d frames after a pause presented in %.1f ms\n", DropFrames,
-                     double(now - timing_.burstStartNs) / 1e6);
 }
 
 void SdlBackend::sleepMs(std::int32_t ms) {
@@ -270,7 +203,7 @@ void SdlBackend::waitForInput(std::int32_t timeoutMs) {
         XFlush(xDisplay_);
         pollfd connection{ConnectionNumber(xDisplay_), POLLIN, 0};
         poll(&connection, 1, timeoutMs < 0 ? -1 : timeoutMs);
-        if (timing_.on) timing_.waitEndNs = nowNs();
+        timing_.waitEnded();
         return;
     }
 #endif

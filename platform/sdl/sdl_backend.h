@@ -3,34 +3,14 @@
 // The SDL2 backend's own state; nothing outside platform/sdl includes this.
 
 #include "platform/backend.h"
+#include "platform/core/move_requests.h"
+#include "platform/core/present_timing.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 #include <cstdint>
 #include <vector>
-
-// The positions we asked the window to move to that the system has not confirmed yet.
-// A window manager applies moves late and reports them in order, so while a drag runs
-// ahead of the window the latest request, not the reported position, is where the window
-// is going. A report of an older request is the past catching up; a report of a position
-// we never asked for means someone else moved the window, and it wins.
-class MoveRequests {
-  public:
-    void requested(std::int32_t x, std::int32_t y, std::uint32_t nowMs);
-    void reported(std::int32_t x, std::int32_t y);
-    // The latest request still on its way; false when there is none.
-    bool latest(std::int32_t& x, std::int32_t& y, std::uint32_t nowMs);
-    void clear() { pending_.clear(); }
-
-  private:
-    struct Request {
-        std::int32_t x, y;
-        std::uint32_t timeMs;
-    };
-    void expire(std::uint32_t nowMs);
-    std::vector<Request> pending_;
-};
 
 class SdlBackend final : public Backend {
   public:
@@ -61,16 +41,8 @@ class SdlBackend final : public Backend {
     bool openAudio();
 
     void applyIcon();
-    void notePresent();
 
-    // Asked for by VORN_TIMING: when the first frame was shown, and how long the frames of
-    // a drop take, on the launcher's clock (nanoseconds since the epoch).
-    struct Timing {
-        bool on = false;
-        std::uint64_t startNs = 0, lastPresentNs = 0, waitEndNs = 0, burstStartNs = 0;
-        std::int32_t presents = 0, burst = 0;
-    };
-    Timing timing_;
+    PresentTiming timing_;
 
     SDL_Window* window_ = nullptr;
 #if defined(SDL_VIDEO_DRIVER_X11)

@@ -3,32 +3,12 @@
 
 #include "platform/sdl/sdl_backend.h"
 
-#include <algorithm>
-#include <cmath>
+#include "platform/core/tone.h"
 
 namespace {
 
-constexpr int ToneHz = 1000;
-constexpr std::uint32_t ToneMs = 250;
-constexpr double Loudness = 0.25; // of full scale
-// Ramps at both ends keep the tone from clicking; they are part of its 250 ms.
-constexpr int RampMs = 5;
 // A device that stops taking sound must not hold the game for long.
-constexpr std::uint32_t DrainLimitMs = ToneMs + 500;
-
-std::vector<std::int16_t> makeTone(int rate) {
-    const double pi = std::acos(-1.0);
-    std::size_t count = std::size_t(rate) * ToneMs / 1000;
-    std::size_t ramp = std::size_t(rate) * RampMs / 1000;
-    std::vector<std::int16_t> samples(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        double edge = double(std::min(i, count - 1 - i));
-        double gain = ramp > 0 && edge < double(ramp) ? edge / double(ramp) : 1.0;
-        double v = std::sin(2.0 * pi * ToneHz * double(i) / rate) * gain * Loudness;
-        samples[i] = std::int16_t(std::lround(v * 32767.0));
-    }
-    return samples;
-}
+constexpr std::uint32_t DrainLimitMs = BeepMs + 500;
 
 } // namespace
 
@@ -52,7 +32,7 @@ bool SdlBackend::openAudio() {
         audioUnavailable_ = true;
         return false;
     }
-    tone_ = makeTone(have.freq);
+    tone_ = beepTone(have.freq);
     // The device's own buffer still plays after the queue has drained.
     audioLatencyMs_ = std::uint32_t(have.samples) * 1000u / std::uint32_t(have.freq) + 1;
     return true;
@@ -71,5 +51,5 @@ void SdlBackend::beep() {
         SDL_PauseAudioDevice(audio_, 1);
     }
     std::uint32_t elapsed = SDL_GetTicks() - start;
-    if (elapsed < ToneMs) SDL_Delay(ToneMs - elapsed);
+    if (elapsed < BeepMs) SDL_Delay(BeepMs - elapsed);
 }

@@ -1,0 +1,43 @@
+#include "platform/core/move_requests.h"
+
+#include <algorithm>
+
+namespace {
+
+// A move the system has not reported within this time is taken as done or refused; the
+// position the system holds is then the one to believe.
+constexpr std::uint32_t MoveReportWaitMs = 1000;
+// Enough for any drag between two reports; a longer list only means reports went missing.
+constexpr std::size_t MaxPendingMoves = 32;
+
+} // namespace
+
+void MoveRequests::requested(std::int32_t x, std::int32_t y, std::uint32_t nowMs) {
+    expire(nowMs);
+    if (pending_.size() == MaxPendingMoves) pending_.erase(pending_.begin());
+    pending_.push_back({x, y, nowMs});
+}
+
+void MoveRequests::reported(std::int32_t x, std::int32_t y) {
+    auto match = std::find_if(pending_.begin(), pending_.end(),
+                              [&](const Request& r) { return r.x == x && r.y == y; });
+    if (match == pending_.end())
+        pending_.clear();
+    else
+        pending_.erase(pending_.begin(), match + 1);
+}
+
+bool MoveRequests::latest(std::int32_t& x, std::int32_t& y, std::uint32_t nowMs) {
+    expire(nowMs);
+    if (pending_.empty()) return false;
+    x = pending_.back().x;
+    y = pending_.back().y;
+    return true;
+}
+
+void MoveRequests::expire(std::uint32_t nowMs) {
+    auto fresh = std::find_if(pending_.begin(), pending_.end(), [&](const Request& r) {
+        return nowMs - r.timeMs < MoveReportWaitMs;
+    });
+    pending_.erase(pending_.begin(), fresh);
+}

@@ -1,0 +1,525 @@
+// The game's window on plain Xlib: a borderless window whose picture is a pixmap in the
+// server, filled through shared memory where the server can share it; moved, minimized,
+// given an icon.
+
+#include "platform/x11/x11_backend.h"
+
+#include "platform/x11/x11_icon.h"
+#include "platform/x11/x11_keys.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/cursorfont.h>
+
+#include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+std::int32_t floorHalf(std::int32_t v) {
+    return v >= 0 ? v / 2 : -((1 - v) / 2);
+}
+
+std::uint32_t steadyMs() {
+    using namespace std::chrono;
+    return std::uint32_t(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// Without its window the game could only run on unseen, with no way to end it.
+[[noreturn]] void cannotOpen(const char* why) {
+    std::fprintf(stderr, "vorn: cannot open the window: %s\n", why);
+    std::exit(1);
+}
+
+enum AtomIndex {
+    WmProtocols,
+    WmDeleteWindow,
+    NetWmPing,
+    NetWmIcon,
+    NetWmName,
+    Utf8String,
+    NetWmPid,
+    NetWmWindowType,
+    NetWmWindowTypeNormal,
+    MotifWmHints,
+    AtomCount
+};
+
+// The names in the order of AtomIndex.
+char* atomName(int index) {
+    static const char* names[AtomCount] = {
+        "WM_PROTOCOLS",   "WM_DELETE_WINDOW",    "_NET_WM_PING",
+        "_NET_WM_ICON",   "_NET_WM_NAME",        "UTF8_STRING",
+        "_NET_WM_PID",    "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
+        "_MOTIF_WM_HINTS"};
+    return const_cast<char*>(names[index]);
+}
+
+// What the Motif hints say: decorations given, and none of them.
+constexpr long MotifDecorationsFlag = 2;
+
+constexpr long ClientEvents = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                              ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                              LeaveWindowMask | FocusChangeMask | StructureNotifyMask;
+
+bool littleEndianHost() {
+    const std::uint32_t probe = 1;
+    std::uint8_t first = 0;
+    std::memcpy(&first, &probe, 1);
+    return first == 1;
+}
+
+// An error of the shared-memory attach (a server on another machine cannot reach our
+// memory) only tells that the plain way must serve.
+bool attachFailed = false;
+int noteAttachError(Display*, XErrorEvent*) {
+    attachFailed = true;
+    return 0;
+}
+
+// A mask's lowest bit and its width in bits.
+struct Channel {
+    int shift = 0, bits = 0;
+};
+Channel channelOf(unsigned long mask) {
+    Channel c;
+    if (mask == 0) return c;
+    while (!(mask & 1)) {
+        mask >>= 1;
+        ++c.shift;
+    }
+    while (mask & 1) {
+        mask >>= 1;
+        ++c.bits;
+    }
+    return c;
+}
+unsigned long place(std::uint32_t value8, Channel c) {
+    if (c.bits == 0) return 0;
+    const unsigned long v =
+        c.bits >= 8 ? (unsigned long)value8 << (c.bits - 8) : (unsigned long)value8 >> (8 - c.bits);
+    return v << c.shift;
+}
+
+// Waits for the server to have read the segment of one picture put.
+struct CompletionOf {
+    int type;
+    Drawable drawable;
+};
+Bool isCompletion(Display*, XEvent* event, XPointer arg) {
+    const auto* want = reinterpret_cast<const CompletionOf*>(arg);
+    return event->type == want->type &&
+           reinterpret_cast<const XShmCompletionEvent*>(event)->drawable == want->drawable;
+}
+
+} // namespace
+
+bool X11Backend::openWindow(std::int32_t width, std::int32_t height) {
+#if defined(__GLIBC__)
+    // Pictures and file buffers of 64 KiB and more get mappings of their own, so a freed
+    // one goes back to the system at once instead of staying in the heap.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
+    timing_.start();
+    closeWindow();
+    if (width <= 0 || height <= 0) return false;
+    if (!display_) display_ = XOpenDisplay(nullptr);
+    if (!display_) cannotOpen("no display");
+    screen_ = DefaultScreen(display_);
+    root_ = RootWindow(display_, screen_);
+    width_ = width;
+    height_ = height;
+
+    Atom atoms[AtomCount] = {};
+    char* names[AtomCount];
+    for (int i = 0; i < AtomCount; ++i) names[i] = atomName(i);
+    XInternAtoms(display_, names, AtomCount, False, atoms);
+    atoms_ = {atoms[WmProtocols], atoms[WmDeleteWindow], atoms[NetWmPing]};
+    netWmIcon_ = atoms[NetWmIcon];
+
+    // Black until the first frame, which is put into it before the window may even show.
+    const unsigned depth = unsigned(DefaultDepth(display_, screen_));
+    picture_ = XCreatePixmap(display_, root_, unsigned(width), unsigned(height), depth);
+    XGCValues values{};
+    values.graphics_exposures = False;
+    values.foreground = BlackPixel(display_, screen_);
+    gc_ = XCreateGC(display_, picture_, GCGraphicsExposures | GCForeground, &values);
+    XFillRectangle(display_, picture_, gc_, 0, 0, unsigned(width), unsigned(height));
+
+    const std::int32_t x = floorHalf(DisplayWidth(display_, screen_) - width);
+    const std::int32_t y = floorHalf(DisplayHeight(display_, screen_) - height);
+    XSetWindowAttributes attributes{};
+    attributes.background_pixmap = picture_;
+    attributes.border_pixel = 0;
+    attributes.event_mask = ClientEvents;
+    attributes.cursor = XCreateFontCursor(display_, XC_left_ptr);
+    window_ = XCreateWindow(display_, root_, x, y, unsigned(width), unsigned(height), 0, int(depth),
+                            InputOutput, CopyFromParent,
+                            CWBackPixmap | CWBorderPixel | CWEventMask | CWCursor, &attributes);
+    if (!window_) cannotOpen("no window");
+    reportedX_ = x;
+    reportedY_ = y;
+    moves_.clear();
+
+    // Where we put it, at its one size.
+    XSizeHints size{};
+    size.flags = PPosition | USPosition | PSize | PMinSize | PMaxSize;
+    size.x = x;
+    size.y = y;
+    size.width = size.min_width = size.max_width = width;
+    size.height = size.min_height = size.max_height = height;
+    XSetWMNormalHints(display_, window_, &size);
+    XWMHints hints{};
+    hints.flags = InputHint | StateHint;
+    hints.input = True;
+    hints.initial_state = NormalState;
+    XSetWMHints(display_, window_, &hints);
+    XClassHint classHint{const_cast<char*>("vorn"), const_cast<char*>("vorn")};
+    XSetClassHint(display_, window_, &classHint);
+    XStoreName(display_, window_, "VORN");
+    XChangeProperty(display_, window_, atoms[NetWmName], atoms[Utf8String], 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>("VORN"), 4);
+    const unsigned long pid = (unsigned long)getpid();
+    XChangeProperty(display_, window_, atoms[NetWmPid], XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    const unsigned long type = atoms[NetWmWindowTypeNormal];
+    XChangeProperty(display_, window_, atoms[NetWmWindowType], XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&type), 1);
+    // The game draws its own title bar and border.
+    const unsigned long motif[5] = {(unsigned long)MotifDecorationsFlag, 0, 0, 0, 0};
+    XChangeProperty(display_, window_, atoms[MotifWmHints], atoms[MotifWmHints], 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(motif), 5);
+    Atom protocols[2] = {atoms_.wmDeleteWindow, atoms_.netWmPing};
+    XSetWMProtocols(display_, window_, protocols, 2);
+    applyIcon();
+    // Mapped now: the window manager takes it on while the game loads its pictures.
+    XMapWindow(display_, window_);
+    XFlush(display_);
+
+    // Held keys repeat as presses alone, where the server can.
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(display_, True, &detectable);
+    input_.reset(width, height);
+    input_.setDetectableAutoRepeat(detectable == True);
+    evdev_ = -1;
+    createPicture();
+    return true;
+}
+
+void X11Backend::closeWindow() {
+    if (!display_) return;
+    destroyPicture();
+    if (window_) XDestroyWindow(display_, window_);
+    if (gc_) XFreeGC(display_, gc_);
+    if (picture_) XFreePixmap(display_, picture_);
+    window_ = None;
+    gc_ = nullptr;
+    picture_ = None;
+}
+
+// The picture we send from: our words as they are where the server's pixels are 32-bit
+// 0x00RRGGBB in our byte order, the usual case; else converted pixel by pixel.
+void X11Backend::createPicture() {
+    Visual* visual = DefaultVisual(display_, screen_);
+    const unsigned depth = unsigned(DefaultDepth(display_, screen_));
+    shared_ = false;
+    shmReading_ = false;
+    shown_ = false;
+    if (XShmQueryExtension(display_)) {
+        image_ = XShmCreateImage(display_, visual, depth, ZPixmap, nullptr, &shm_, unsigned(width_),
+                                 unsigned(height_));
+        if (image_ && !attachSharedMemory()) {
+            XDestroyImage(image_);
+            image_ = nullptr;
+        }
+        shared_ = image_ != nullptr;
+    }
+    if (!image_) {
+        image_ = XCreateImage(display_, visual, depth, ZPixmap, 0, nullptr, unsigned(width_),
+                              unsigned(height_), 32, 0);
+        if (!image_) cannotOpen("no picture");
+        // Our order; Xlib swaps where the server's differs.
+        image_->byte_order = littleEndianHost() ? LSBFirst : MSBFirst;
+        image_->data = static_cast<char*>(
+            std::calloc(std::size_t(image_->bytes_per_line), std::size_t(height_)));
+        if (!image_->data) cannotOpen("no memory");
+    }
+    ourWords_ = visual->c_class == TrueColor && visual->red_mask == 0xFF0000 &&
+                visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF &&
+                image_->bits_per_pixel == 32 &&
+                image_->bytes_per_line == width_ * std::int32_t(sizeof(Colour)) &&
+                image_->byte_order == (littleEndianHost() ? LSBFirst : MSBFirst);
+    held_.clear();
+    if (!ourWords_) held_.assign(std::size_t(width_) * std::size_t(height_), 0xFF000000u);
+}
+
+bool X11Backend::attachSharedMemory() {
+    const std::size_t bytes = std::size_t(image_->bytes_per_line) * std::size_t(height_);
+    shm_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (shm_.shmid < 0) return false;
+    shm_.shmaddr = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
+    if (shm_.shmaddr == reinterpret_cast<char*>(-1)) {
+        shmctl(shm_.shmid, IPC_RMID, nullptr);
+        return false;
+    }
+    shm_.readOnly = True;
+    image_->data = shm_.shmaddr;
+    attachFailed = false;
+    XErrorHandler previous = XSetErrorHandler(noteAttachError);
+    const bool sent = XShmAttach(display_, &shm_);
+    XSync(display_, False);
+    XSetErrorHandler(previous);
+    // Both sides hold it now; it goes away with the last of them.
+    shmctl(shm_.shmid, IPC_RMID, nullptr);
+    if (sent && !attachFailed) {
+        shmCompletion_ = XShmGetEventBase(display_) + ShmCompletion;
+        return true;
+    }
+    shmdt(shm_.shmaddr);
+    image_->data = nullptr;
+    return false;
+}
+
+void X11Backend::destroyPicture() {
+    if (!image_) return;
+    waitUntilPictureRead();
+    if (shared_) {
+        XShmDetach(display_, &shm_);
+        XSync(display_, False);
+        shmdt(shm_.shmaddr);
+        image_->data = nullptr;
+    }
+    XDestroyImage(image_); // frees the plain picture's memory with it
+    image_ = nullptr;
+    shared_ = false;
+    shown_ = false;
+}
+
+void X11Backend::waitUntilPictureRead() {
+    if (!shmReading_) return;
+    CompletionOf want{shmCompletion_, picture_};
+    XEvent event;
+    XIfEvent(display_, &event, isCompletion, reinterpret_cast<XPointer>(&want));
+    shmReading_ = false;
+}
+
+// Only the rows that changed go to the server; the first show sends all of them.
+void X11Backend::show(const Colour* pixels, std::int32_t width, std::int32_t height) {
+    if (!window_ || !image_ || !pixels || width != width_ || height != height_) return;
+    waitUntilPictureRead();
+    Colour* held = ourWords_ ? reinterpret_cast<Colour*>(image_->data) : held_.data();
+    const std::size_t rowBytes = std::size_t(width) * sizeof(Colour);
+    std::int32_t first = -1, last = -1;
+    for (std::int32_t y = 0; y < height; ++y) {
+        const Colour* from = pixels + std::size_t(y) * width;
+        Colour* to = held + std::size_t(y) * width;
+        if (shown_ && std::memcmp(to, from, rowBytes) == 0) continue;
+        copyPixels(to, from, std::size_t(width));
+        if (!ourWords_) convertRow(y);
+        if (first < 0) first = y;
+        last = y;
+    }
+    shown_ = true;
+    if (first >= 0) sendRows(first, last - first + 1);
+    timing_.presented();
+}
+
+void X11Backend::convertRow(std::int32_t y) {
+    Visual* visual = DefaultVisual(display_, screen_);
+    const Channel red = channelOf(visual->red_mask), green = channelOf(visual->green_mask),
+                  blue = channelOf(visual->blue_mask);
+    const Colour* row = held_.data() + std::size_t(y) * width_;
+    for (std::int32_t x = 0; x < width_; ++x) {
+        const Colour c = row[x];
+        XPutPixel(image_, x, y,
+                  place((c >> 16) & 0xFF, red) | place((c >> 8) & 0xFF, green) |
+                      place(c & 0xFF, blue));
+    }
+}
+
+void X11Backend::sendRows(std::int32_t first, std::int32_t count) {
+    if (shared_) {
+        XShmPutImage(display_, picture_, gc_, image_, 0, first, 0, first, unsigned(width_),
+                     unsigned(count), True);
+        shmReading_ = true;
+    } else {
+        XPutImage(display_, picture_, gc_, image_, 0, first, 0, first, unsigned(width_),
+                  unsigned(count));
+    }
+    // The window shows its background, which is the picture.
+    XClearArea(display_, window_, 0, first, unsigned(width_), unsigned(count), False);
+    XFlush(display_);
+}
+
+const Colour* X11Backend::shownPicture() const {
+    if (!shown_) return nullptr;
+    return ourWords_ ? reinterpret_cast<const Colour*>(image_->data) : held_.data();
+}
+
+bool X11Backend::pumpInput(InputRules& rules) {
+    if (!window_) return false;
+    batch_.clear();
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (!ownEvent(event)) batch_.push_back(event);
+    }
+    input_.translate(batch_.data(), batch_.size(), atoms_, *this, rules);
+    // The server paints the window from its picture itself: nothing is ever lost to us.
+    return false;
+}
+
+bool X11Backend::ownEvent(const XEvent& event) {
+    if (shmCompletion_ >= 0 && event.type == shmCompletion_) {
+        shmReading_ = false;
+        return true;
+    }
+    switch (event.type) {
+    case ConfigureNotify:
+        if (event.xconfigure.window == window_) configured(event.xconfigure);
+        return true;
+    case MappingNotify: {
+        XMappingEvent mapping = event.xmapping;
+        XRefreshKeyboardMapping(&mapping);
+        evdev_ = -1;
+        return true;
+    }
+    case Expose:
+    case GraphicsExpose:
+    case NoExpose:
+    case MapNotify:
+    case UnmapNotify:
+    case ReparentNotify:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A window manager tells where it put the window with a synthetic event in desktop
+// coordinates; a real event gives the place in its parent, the manager's frame.
+void X11Backend::configured(const XConfigureEvent& event) {
+    int x = event.x, y = event.y;
+    if (!event.send_event) {
+        Window child = None;
+        if (!XTranslateCoordinates(display_, window_, root_, 0, 0, &x, &y, &child)) return;
+    }
+    if (x == reportedX_ && y == reportedY_) return;
+    reportedX_ = x;
+    reportedY_ = y;
+    moves_.reported(x, y);
+}
+
+void X11Backend::sleepMs(std::int32_t ms) {
+    if (ms <= 0) return;
+    timespec left{ms / 1000, long(ms % 1000) * 1000000L};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
+void X11Backend::waitForInput(std::int32_t timeoutMs) {
+    if (!window_) return;
+    if (XEventsQueued(display_, QueuedAlready) > 0) return;
+    XFlush(display_);
+    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+    poll(&connection, 1, timeoutMs < 0 ? -1 : timeoutMs);
+    timing_.waitEnded();
+}
+
+void X11Backend::exitProgram(std::int32_t status) {
+    closeSound();
+    if (display_) XCloseDisplay(display_);
+    display_ = nullptr;
+    window_ = None;
+    std::exit(status);
+}
+
+void X11Backend::windowPosition(std::int32_t& x, std::int32_t& y) {
+    if (!window_) {
+        x = y = 0;
+        return;
+    }
+    if (moves_.latest(x, y, steadyMs())) return;
+    x = reportedX_;
+    y = reportedY_;
+}
+
+void X11Backend::moveWindow(std::int32_t x, std::int32_t y) {
+    if (!window_) return;
+    moves_.requested(x, y, steadyMs());
+    XMoveWindow(display_, window_, x, y);
+    XFlush(display_);
+}
+
+void X11Backend::minimize() {
+    if (!window_) return;
+    XIconifyWindow(display_, window_, screen_);
+    XFlush(display_);
+}
+
+void X11Backend::setIcon(const ImageData& icon) {
+    icon_ = &icon;
+    applyIcon();
+    if (display_) XFlush(display_);
+}
+
+void X11Backend::applyIcon() {
+    if (!window_ || !icon_) return;
+    const std::vector<unsigned long> property = netWmIcon(*icon_);
+    if (property.empty()) return;
+    XChangeProperty(display_, window_, netWmIcon_, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(property.data()), int(property.size()));
+}
+
+KeySym X11Backend::unshiftedKeysym(const XKeyEvent& key) {
+    return XLookupKeysym(const_cast<XKeyEvent*>(&key), 0);
+}
+
+bool X11Backend::evdevKeycodes() {
+    if (evdev_ < 0)
+        evdev_ = looksLikeEvdev(XkbKeycodeToKeysym(display_, 9, 0, 0),
+                                XkbKeycodeToKeysym(display_, 111, 0, 0))
+                     ? 1
+                     : 0;
+    return evdev_ == 1;
+}
+
+void X11Backend::pointer(std::int32_t& desktopX, std::int32_t& desktopY, std::int32_t& windowX,
+                         std::int32_t& windowY) {
+    Window rootReturn = None, child = None;
+    int rx = 0, ry = 0, wx = -1, wy = -1;
+    unsigned mask = 0;
+    XQueryPointer(display_, window_, &rootReturn, &child, &rx, &ry, &wx, &wy, &mask);
+    desktopX = rx;
+    desktopY = ry;
+    windowX = wx;
+    windowY = wy;
+}
+
+void X11Backend::answerPing(const XClientMessageEvent& ping) {
+    XEvent reply{};
+    reply.xclient = ping;
+    reply.xclient.window = root_;
+    XSendEvent(display_, root_, False, SubstructureNotifyMask | SubstructureRedirectMask, &reply);
+}
+
+Backend& systemBackend() {
+    // Never destroyed: module-level objects may still reach the window while the exit
+    // destroys them.
+    static X11Backend* backend = new X11Backend;
+    return *backend;
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+// The Xlib backend's own state; nothing outside platform/x11 includes this.
+
+#include "platform/backend.h"
+#include "platform/core/move_requests.h"
+#include "platform/core/present_timing.h"
+#include "platform/x11/x11_input.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include <cstdint>
+#include <vector>
+
+struct _snd_pcm;
+
+class X11Backend final : public Backend, private X11Queries {
+  public:
+    bool openWindow(std::int32_t width, std::int32_t height) override;
+    void show(const Colour* pixels, std::int32_t width, std::int32_t height) override;
+    const Colour* shownPicture() const override;
+    bool pumpInput(InputRules& rules) override;
+    void sleepMs(std::int32_t ms) override;
+    void waitForInput(std::int32_t timeoutMs) override;
+    void beep() override;
+    [[noreturn]] void exitProgram(std::int32_t status) override;
+    void windowPosition(std::int32_t& x, std::int32_t& y) override;
+    void moveWindow(std::int32_t x, std::int32_t y) override;
+    void minimize() override;
+    void setIcon(const ImageData& icon) override;
+
+  private:
+    // X11Queries, for the input translation.
+    KeySym unshiftedKeysym(const XKeyEvent& key) override;
+    bool evdevKeycodes() override;
+    void pointer(std::int32_t& desktopX, std::int32_t& desktopY, std::int32_t& windowX,
+                 std::int32_t& windowY) override;
+    void answerPing(const XClientMessageEvent& ping) override;
+
+    void closeWindow();
+    void createPicture();
+    void destroyPicture();
+    bool attachSharedMemory();
+    void waitUntilPictureRead();
+    void sendRows(std::int32_t first, std::int32_t count);
+    void convertRow(std::int32_t y);
+    void applyIcon();
+    void configured(const XConfigureEvent& event);
+    // Takes an event out of the queue for the backend itself; false leaves it to input.
+    bool ownEvent(const XEvent& event);
+
+    // Sound (x11_beep.cpp).
+    bool openSound();
+    void closeSound();
+
+    Display* display_ = nullptr;
+    int screen_ = 0;
+    Window root_ = None, window_ = None;
+    X11Atoms atoms_;
+    Atom netWmIcon_ = None;
+    // The window's picture lives in the server: the window's background is this pixmap,
+    // so the server itself paints it back where the window is uncovered or restored, and
+    // a window mapped after the first present shows that frame at once.
+    Pixmap picture_ = None;
+    GC gc_ = nullptr;
+    std::int32_t width_ = 0, height_ = 0;
+
+    // The picture last shown, in our own words: a segment the server reads (MIT-SHM) or
+    // memory sent with XPutImage. null until the first show.
+    XImage* image_ = nullptr;
+    XShmSegmentInfo shm_{};
+    bool shared_ = false;
+    int shmCompletion_ = -1;  // the completion event's type
+    bool shmReading_ = false; // the server may still read the segment
+    // The image holds our 0xAARRGGBB words as they are; otherwise each pixel is converted
+    // and held_ keeps the words for shownPicture.
+    bool ourWords_ = false;
+    std::vector<Colour> held_;
+    bool shown_ = false;
+
+    X11Input input_;
+    std::vector<XEvent> batch_;
+    int evdev_ = -1; // unknown until the first key
+    MoveRequests moves_;
+    std::int32_t reportedX_ = 0, reportedY_ = 0;
+    const ImageData* icon_ = nullptr;
+    PresentTiming timing_;
+
+    _snd_pcm* pcm_ = nullptr;
+    bool soundUnavailable_ = false;
+    unsigned soundRate_ = 0;
+    std::vector<std::int16_t> tone_;
+};

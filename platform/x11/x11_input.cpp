@@ -1,0 +1,221 @@
+#include "platform/x11/x11_input.h"
+
+#include "platform/x11/x11_keys.h"
+
+namespace {
+
+std::int32_t buttonCode(unsigned xButton) {
+    switch (xButton) {
+    case Button1:
+        return ButtonLeft;
+    case Button2:
+        return ButtonMiddle;
+    case Button3:
+        return ButtonRight;
+    default:
+        return 0;
+    }
+}
+
+// One notch of the wheel, in the units Windows counts; X reports notches as presses of
+// buttons 4 (up, away from the user) and 5.
+constexpr std::int32_t WheelNotch = 120;
+constexpr unsigned WheelUp = Button4, WheelDown = Button5;
+
+// Focus that moves to and from a grab (a window manager's key binding) or the pointer's
+// window never left us.
+bool realFocusChange(const XFocusChangeEvent& event) {
+    return event.mode != NotifyGrab && event.mode != NotifyUngrab &&
+           event.detail != NotifyPointer && event.detail != NotifyInferior;
+}
+
+bool sameKeyAgain(const XEvent& release, const XEvent& next) {
+    return next.type == KeyPress && next.xkey.keycode == release.xkey.keycode &&
+           next.xkey.time == release.xkey.time;
+}
+
+} // namespace
+
+void X11Input::reset(std::int32_t width, std::int32_t height) {
+    width_ = width;
+    height_ = height;
+    buttonsHeld_ = 0;
+    wheel_ = 0;
+    lastTimeMs_ = 0;
+    keysDown_.reset();
+    focused_ = false;
+}
+
+void X11Input::translate(const XEvent* events, std::size_t count, const X11Atoms& atoms,
+                         X11Queries& queries, InputRules& rules) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const XEvent& event = events[i];
+        switch (event.type) {
+        case MotionNotify: {
+            const XMotionEvent& m = event.xmotion;
+            lastTimeMs_ = std::uint32_t(m.time);
+            RawInput raw;
+            raw.kind = RawKind::PointerMove;
+            raw.timeMs = lastTimeMs_;
+            pointerAt(raw, m.x, m.y, m.x_root, m.y_root);
+            rules.feed(raw);
+            break;
+        }
+        case ButtonPress:
+        case ButtonRelease:
+            button(event.xbutton, rules);
+            break;
+        case EnterNotify: {
+            // Entering is a movement to where the pointer entered.
+            const XCrossingEvent& c = event.xcrossing;
+            lastTimeMs_ = std::uint32_t(c.time);
+            RawInput raw;
+            raw.kind = RawKind::PointerMove;
+            raw.timeMs = lastTimeMs_;
+            pointerAt(raw, c.x, c.y, c.x_root, c.y_root);
+            rules.feed(raw);
+            break;
+        }
+        case LeaveNotify:
+            lastTimeMs_ = std::uint32_t(event.xcrossing.time);
+            // While a button holds the pointer, it has not left us; the release tells.
+            if (buttonsHeld_ == 0) {
+                RawInput raw;
+                raw.kind = RawKind::PointerLeave;
+                raw.timeMs = lastTimeMs_;
+                rules.feed(raw);
+            }
+            break;
+        case KeyPress:
+            key(event.xkey, keysDown_[event.xkey.keycode & 0xFF], queries, rules);
+            break;
+        case KeyRelease:
+            if (!detectableAutoRepeat_ && i + 1 < count && sameKeyAgain(event, events[i + 1])) {
+                key(events[i + 1].xkey, true, queries, rules);
+                ++i;
+                break;
+            }
+            keyUp(event.xkey, queries, rules);
+            break;
+        case FocusIn:
+            if (realFocusChange(event.xfocus) && !focused_) focusIn(queries, rules);
+            break;
+        case FocusOut:
+            if (realFocusChange(event.xfocus) && focused_) focusOut(rules);
+            break;
+        case ClientMessage:
+            clientMessage(event.xclient, atoms, queries, rules);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void X11Input::pointerAt(RawInput& raw, int windowX, int windowY, int desktopX,
+                         int desktopY) const {
+    raw.windowX = windowX;
+    raw.windowY = windowY;
+    raw.desktopX = desktopX;
+    raw.desktopY = desktopY;
+    raw.pointerInside = windowX >= 0 && windowY >= 0 && windowX < width_ && windowY < height_;
+}
+
+// X holds the pointer for us from a press until every button is up again.
+void X11Input::button(const XButtonEvent& event, InputRules& rules) {
+    lastTimeMs_ = std::uint32_t(event.time);
+    const bool down = event.type == ButtonPress;
+    if (event.button == WheelUp || event.button == WheelDown) {
+        if (!down) return;
+        wheel_ += event.button == WheelUp ? WheelNotch : -WheelNotch;
+        RawInput raw;
+        raw.kind = RawKind::Wheel;
+        raw.timeMs = lastTimeMs_;
+        raw.code = wheel_;
+        rules.feed(raw);
+        return;
+    }
+    const std::int32_t code = buttonCode(event.button);
+    if (code == 0) return;
+    if (down)
+        buttonsHeld_ |= code;
+    else
+        buttonsHeld_ &= ~code;
+    RawInput raw;
+    raw.kind = RawKind::PointerMove;
+    raw.timeMs = lastTimeMs_;
+    pointerAt(raw, event.x, event.y, event.x_root, event.y_root);
+    rules.feed(raw); // the press belongs where the pointer is, moved or not
+    raw.kind = down ? RawKind::ButtonDown : RawKind::ButtonUp;
+    raw.code = code;
+    rules.feed(raw);
+    // Released outside: the pointer left while it was held, and no leave came then.
+    if (!down && buttonsHeld_ == 0 && !raw.pointerInside) {
+        raw.kind = RawKind::PointerLeave;
+        raw.code = 0;
+        rules.feed(raw);
+    }
+}
+
+void X11Input::key(const XKeyEvent& event, bool repeat, X11Queries& queries, InputRules& rules) {
+    lastTimeMs_ = std::uint32_t(event.time);
+    keysDown_[event.keycode & 0xFF] = true;
+    const KeySym keysym = queries.unshiftedKeysym(event);
+    RawInput raw;
+    raw.kind = RawKind::KeyDown;
+    raw.timeMs = lastTimeMs_;
+    raw.code = pcScancodeOfKey(event.keycode, keysym, queries.evdevKeycodes());
+    raw.character = keyCharacter(keysym);
+    raw.repeat = repeat;
+    rules.feed(raw);
+}
+
+void X11Input::keyUp(const XKeyEvent& event, X11Queries& queries, InputRules& rules) {
+    lastTimeMs_ = std::uint32_t(event.time);
+    keysDown_[event.keycode & 0xFF] = false;
+    const KeySym keysym = queries.unshiftedKeysym(event);
+    RawInput raw;
+    raw.kind = RawKind::KeyUp;
+    raw.timeMs = lastTimeMs_;
+    raw.code = pcScancodeOfKey(event.keycode, keysym, queries.evdevKeycodes());
+    raw.character = keyCharacter(keysym);
+    rules.feed(raw);
+}
+
+// Focus events carry no pointer position: the pointer is asked for.
+void X11Input::focusIn(X11Queries& queries, InputRules& rules) {
+    focused_ = true;
+    RawInput raw;
+    raw.kind = RawKind::FocusGained;
+    raw.timeMs = lastTimeMs_;
+    std::int32_t desktopX = 0, desktopY = 0, windowX = 0, windowY = 0;
+    queries.pointer(desktopX, desktopY, windowX, windowY);
+    pointerAt(raw, windowX, windowY, desktopX, desktopY);
+    rules.feed(raw);
+}
+
+void X11Input::focusOut(InputRules& rules) {
+    focused_ = false;
+    // The releases of whatever is held now go to another window.
+    buttonsHeld_ = 0;
+    keysDown_.reset();
+    RawInput raw;
+    raw.kind = RawKind::FocusLost;
+    raw.timeMs = lastTimeMs_;
+    rules.feed(raw);
+}
+
+void X11Input::clientMessage(const XClientMessageEvent& event, const X11Atoms& atoms,
+                             X11Queries& queries, InputRules& rules) {
+    if (event.message_type != atoms.wmProtocols || event.format != 32) return;
+    const Atom protocol = Atom(event.data.l[0]);
+    if (protocol == atoms.wmDeleteWindow && protocol != None) {
+        // Only reported: the game decides when it ends.
+        RawInput raw;
+        raw.kind = RawKind::CloseRequest;
+        raw.timeMs = lastTimeMs_;
+        rules.feed(raw);
+    } else if (protocol == atoms.netWmPing && protocol != None) {
+        queries.answerPing(event);
+    }
+}
