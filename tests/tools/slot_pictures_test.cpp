@@ -115,3 +115,43 @@ TEST(SlotPictures, ButtonIconsAddNothingAroundAnOpaqueOutlinedSymbol) {
     }
     EXPECT_NE(readBytes(resFolder() / "another/sy.bmp"), readBytes(resFolder() / "another/sn.bmp"));
 }
+
+namespace {
+
+// The rows of a picture that hold lettering's light face, as runs of rows [first, last].
+std::vector<std::pair<std::int32_t, std::int32_t>> faceRowRuns(const ImageData& image) {
+    std::vector<std::pair<std::int32_t, std::int32_t>> runs;
+    for (std::int32_t y = 0; y < image.height; ++y) {
+        bool face = false;
+        for (std::int32_t x = 0; x < image.width && !face; ++x) {
+            const Colour c = image.at(x, y);
+            face = alphaOf(c) == 255 && std::max({redOf(c), greenOf(c), blueOf(c)}) > 150;
+        }
+        if (!face) continue;
+        if (!runs.empty() && runs.back().second == y - 1) {
+            runs.back().second = y;
+        } else {
+            runs.push_back({y, y});
+        }
+    }
+    return runs;
+}
+
+} // namespace
+
+// A player at the end of a game reads the headline and, under it, what to do next; the
+// smaller line must still be readable and lie wholly inside the picture.
+TEST(SlotPictures, ResultPicturesHoldAHeadlineAndASecondLineUnderIt) {
+    for (const char* path : {"message/win.bmp", "message/lost.bmp", "message/draw.bmp"}) {
+        const ImageData image = loadPicture(resFolder() / path);
+        ASSERT_FALSE(image.pixels.empty()) << path;
+        const auto runs = faceRowRuns(image);
+        ASSERT_EQ(runs.size(), 2u) << path << ": expected two lines of lettering";
+        const std::int32_t headline = runs[0].second - runs[0].first + 1;
+        const std::int32_t hint = runs[1].second - runs[1].first + 1;
+        EXPECT_GE(hint, 7) << path << ": the second line's letters are too small to read";
+        EXPECT_GT(headline, hint) << path << ": the headline is not the larger line";
+        EXPECT_LT(runs[1].second, image.height - 1) << path << ": the second line is cut off";
+        EXPECT_GT(runs[0].first, 0) << path << ": the headline is cut off";
+    }
+}
