@@ -18,6 +18,8 @@ GAME_PID=""
 XVFB_PID=""
 WM_PID=""
 WINDOW=""
+# SDL's audio driver for the game; a test that listens sets "disk" and SDL_DISKAUDIOFILE.
+GAME_AUDIO=dummy
 WIN_X=0
 WIN_Y=0
 
@@ -125,7 +127,7 @@ find_window() {
 # until its window shows a drawn frame.
 start_game() {
     local folder=$1
-    (cd "$folder" && SDL_AUDIODRIVER=dummy exec ./vorn) &
+    (cd "$folder" && SDL_AUDIODRIVER=$GAME_AUDIO exec ./vorn) &
     GAME_PID=$!
     find_window || fail "no window; the game $(game_running && echo "still runs" || echo "has ended")"
     poll 30 window_drawn || fail "the window shows no frame"
@@ -238,4 +240,41 @@ matches_window() {
     local size
     size=$($CONVERT "$4" -format '%wx%h' info:)
     [ "$(differing "$(crop "$1" "$2" "$3" "${size%x*}" "${size#*x}")" "$4")" = 0 ]
+}
+
+# The board as the window shows it, for tests that play.
+
+# cell C R: "h" (human, red), "c" (computer, blue) or "." for the hole of column C, row R
+# (0 at the bottom) in screenshot "shot". A piece's disc lets the dark hole show through,
+# so the colour's cast is what tells.
+cell() {
+    local p
+    p=$(wpixel $((168 + 52 * $1)) $((136 + 52 * (5 - $2))))
+    local r=$((16#${p:1:2})) b=$((16#${p:5:2}))
+    if [ $((r - b)) -gt 60 ]; then
+        echo h
+    elif [ $((b - r)) -gt 60 ]; then
+        echo c
+    else
+        echo .
+    fi
+}
+
+# read_board: BOARD[C * 6 + R] for all cells of screenshot "shot"; PIECES, their number.
+read_board() {
+    PIECES=0
+    local c r
+    for c in 0 1 2 3 4 5 6; do
+        for r in 0 1 2 3 4 5; do
+            BOARD[c * 6 + r]=$(cell $c $r)
+            [ "${BOARD[c * 6 + r]}" = . ] || PIECES=$((PIECES + 1))
+        done
+    done
+}
+
+# The marker: the human's red piece above column C.
+marker_over() {
+    local p
+    p=$(wpixel $((168 + 52 * $1)) 79)
+    [ $((16#${p:1:2} - 16#${p:5:2})) -gt 60 ]
 }

@@ -12,34 +12,6 @@ read_geometry
 # The default background: the first of its folder in byte order.
 background="$folder/res/bg/$(LC_ALL=C ls "$folder/res/bg" | head -n1)"
 
-# cell C R: "h" (human, red), "c" (computer, blue) or "." for the hole of column C, row R
-# (0 at the bottom) in screenshot "shot". A piece's disc lets the dark hole show through,
-# so the colour's cast is what tells.
-cell() {
-    local p
-    p=$(wpixel $((168 + 52 * $1)) $((136 + 52 * (5 - $2))))
-    local r=$((16#${p:1:2})) b=$((16#${p:5:2}))
-    if [ $((r - b)) -gt 60 ]; then
-        echo h
-    elif [ $((b - r)) -gt 60 ]; then
-        echo c
-    else
-        echo .
-    fi
-}
-
-# read_board: BOARD[C * 6 + R] for all cells of screenshot "shot"; PIECES, their number.
-read_board() {
-    PIECES=0
-    local c r
-    for c in 0 1 2 3 4 5 6; do
-        for r in 0 1 2 3 4 5; do
-            BOARD[c * 6 + r]=$(cell $c $r)
-            [ "${BOARD[c * 6 + r]}" = . ] || PIECES=$((PIECES + 1))
-        done
-    done
-}
-
 # has_line SIDE: whether SIDE holds 4 in a row on BOARD, in any of the four directions.
 has_line() {
     local c r d i dc dr n
@@ -59,13 +31,6 @@ has_line() {
         done
     done
     return 1
-}
-
-# The marker: the human's red piece above column C.
-marker_over() {
-    local p
-    p=$(wpixel $((168 + 52 * $1)) 79)
-    [ $((16#${p:1:2} - 16#${p:5:2})) -gt 60 ]
 }
 
 # Each result picture put with its alpha over the background at its place, as the
