@@ -8,6 +8,7 @@
 #include "platform/core/events.h"
 #include "platform/core/image.h"
 #include "platform/core/pages.h"
+#include "platform/files.h"
 
 #include <cstdint>
 #include <string>
@@ -38,29 +39,5 @@ void* getWindowHandle();
 void getWindowPosition(std::int16_t& x, std::int16_t& y);
 void moveWindow(std::int32_t x, std::int32_t y);
 
-// Files and folders. Paths may use "\" and "/" alike.
-std::string executableFolder(); // without a trailing separator
-// Tests point the program at a folder of their own.
-void overrideExecutableFolder(const std::string& folder);
-// The first and each next plain file matching pattern, as a bare name; "" when no more.
-std::string listFiles(const char* pattern);
-std::string nextFile();
-
-// Where "Option" is read and written: beside the program where that can be written, else
-// in the user's own settings folder (made when missing).
-std::string settingsFilePath();
-
-struct File; // one open file
-using FileHandle = File*;
-// Opens for reading and writing, creating the file when missing; read-only when it cannot
-// be written. Returns nullptr only when it cannot be opened at all.
-FileHandle openFile(const char* path);
-// The next 4 bytes, little-endian; bytes past the end read as 0.
-std::int32_t readInt32(FileHandle file);
-void writeInt32(FileHandle file, std::int32_t value);
-void closeFile(FileHandle file);
-
 // Reads a Windows bitmap file into image (never resized). False when nothing was loaded.
 bool loadBmp(const char* path, Image image);
-// The bytes of a whole file, at most maxBytes of them; empty when it cannot be read.
-std::string readFileBytes(const char* path, std::size_t maxBytes);

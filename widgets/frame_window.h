@@ -6,7 +6,7 @@
 #include "layout/window_layout.h"
 #include "platform/platform.h"
 
-#include "winapi.h"
+#include "platform/winapi.h"
 
 #include <cstdint>
 

@@ -1,29 +1,9 @@
-// The file services' rules: what a listing keeps and in which order, where the program's
-// folder is, how values are stored. The OS layer only answers what the system alone knows.
+// The file services' rules: what a listing keeps, where the program's folder is, how values
+// are stored, where the settings file goes. The system only answers what it alone knows.
 
 #include "platform/core/files.h"
-#include "platform/platform.h"
 
 #include <algorithm>
-
-namespace {
-
-struct Listing {
-    std::vector<std::string> names;
-    std::size_t next = 0;
-};
-
-Listing& listing() {
-    static Listing l;
-    return l;
-}
-
-std::string& folderOverride() {
-    static std::string folder;
-    return folder;
-}
-
-} // namespace
 
 bool isPlainFile(const EntryAttributes& entry) {
     return !entry.directory && !entry.readOnly && !entry.hidden && !entry.system;
@@ -120,8 +100,8 @@ std::string folderOfPath(const PathSource& pathInto, const char* separators) {
     }
 }
 
-std::string userSettingsFile(SettingsPlaces& system) {
-    std::string root = system.variable("XDG_CONFIG_HOME");
+std::string userSettingsFile(FileSystem& system) {
+    std::string root = system.configHome();
     if (root.empty() || root[0] != '/') {
         const std::string home = system.homeFolder();
         if (home.empty() || home[0] != '/') return "";
@@ -135,7 +115,7 @@ std::string userSettingsFile(SettingsPlaces& system) {
 namespace {
 
 // Makes every missing folder of path, from the root down.
-bool makeFolders(const std::string& path, SettingsPlaces& system) {
+bool makeFolders(const std::string& path, FileSystem& system) {
     for (std::size_t cut = path.find('/', 1);; cut = path.find('/', cut + 1)) {
         const std::string folder = path.substr(0, cut);
         const PathKind kind = system.kindOf(folder);
@@ -150,7 +130,7 @@ bool makeFolders(const std::string& path, SettingsPlaces& system) {
 
 } // namespace
 
-std::string chooseSettingsFile(const std::string& programFolder, SettingsPlaces& system) {
+std::string chooseSettingsFile(const std::string& programFolder, FileSystem& system) {
     const std::string beside = programFolder + "/Option";
     if (system.canWrite(programFolder.empty() ? "/" : programFolder) ||
         (system.kindOf(beside) == PathKind::File && system.canWrite(beside)))
@@ -163,8 +143,9 @@ std::string chooseSettingsFile(const std::string& programFolder, SettingsPlaces&
     case PathKind::Missing: {
         if (!makeFolders(own.substr(0, own.rfind('/')), system)) return beside;
         // A machine's default beside the program carries over once.
-        const std::string start =
-            system.kindOf(beside) == PathKind::File ? system.readStart(beside, 8) : std::string();
+        const std::string start = system.kindOf(beside) == PathKind::File
+                                      ? readFileBytes(system, beside, 8)
+                                      : std::string();
         return system.createFile(own, start) ? own : beside;
     }
     default:
@@ -173,53 +154,43 @@ std::string chooseSettingsFile(const std::string& programFolder, SettingsPlaces&
     }
 }
 
-std::string executableFolder() {
-    if (!folderOverride().empty()) return folderOverride();
-    return folderOfPath(programPath, FolderSeparators);
+std::string programFolder(FileSystem& system) {
+    return folderOfPath(
+        [&](char* buffer, std::size_t size) { return system.programPath(buffer, size); },
+        system.folderSeparators());
 }
 
-void overrideExecutableFolder(const std::string& folder) {
-    folderOverride() = folder;
+std::vector<std::string> plainFilesMatching(const std::string& pattern, FileSystem& system) {
+    return plainFilesMatching(pattern, [&](const std::string& folder, const EntryVisitor& each) {
+        system.forEachEntry(folder, each);
+    });
 }
 
-std::string listFiles(const char* pattern) {
-    Listing& l = listing();
-    l.names = pattern ? plainFilesMatching(pattern, forEachEntry) : std::vector<std::string>{};
-    l.next = 0;
-    return nextFile();
-}
-
-std::string nextFile() {
-    Listing& l = listing();
-    if (l.next >= l.names.size()) return "";
-    return l.names[l.next++];
-}
-
-std::int32_t readInt32(FileHandle file) {
+std::int32_t readInt32(FileSystem& system, File* file) {
     std::uint8_t bytes[4] = {};
-    return decodeInt32LE(bytes, file ? readBytes(file, bytes, 4) : 0);
+    return decodeInt32LE(bytes, file ? system.read(file, bytes, 4) : 0);
 }
 
-void writeInt32(FileHandle file, std::int32_t value) {
+void writeInt32(FileSystem& system, File* file, std::int32_t value) {
     if (!file) return;
     std::uint8_t bytes[4];
     encodeInt32LE(value, bytes);
-    writeBytes(file, bytes, 4);
+    system.write(file, bytes, 4);
 }
 
-std::string readFileBytes(const char* path, std::size_t maxBytes) {
-    if (!path || !*path || maxBytes == 0) return "";
-    File* file = openForReading(path);
+std::string readFileBytes(FileSystem& system, const std::string& path, std::size_t maxBytes) {
+    if (path.empty() || maxBytes == 0) return "";
+    File* file = system.openForReading(path);
     if (!file) return "";
     std::string bytes;
-    bytes.reserve(std::min(sizeOf(file), maxBytes));
+    bytes.reserve(std::size_t(std::min<std::uint64_t>(system.sizeOf(file), maxBytes)));
     char chunk[65536];
     while (bytes.size() < maxBytes) {
         const std::size_t want = std::min(sizeof chunk, maxBytes - bytes.size());
-        const std::size_t got = readBytes(file, chunk, want);
+        const std::size_t got = system.read(file, chunk, want);
         bytes.append(chunk, got);
         if (got < want) break;
     }
-    closeFile(file);
+    system.closeFile(file);
     return bytes;
 }

@@ -4,7 +4,7 @@
 
 #include "platform/backend.h"
 
-#include "winapi.h"
+#include "platform/win32/lean_windows.h"
 
 #include <cstdint>
 #include <vector>

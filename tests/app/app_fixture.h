@@ -124,3 +124,7 @@ class AppTest : public ::testing::Test {
   private:
     std::filesystem::path previousDir_;
 };
+
+// Cases that watch our stand-ins for the Windows calls, which the real calls replace on
+// Windows, where they do not run.
+using AppTestOffWindows = AppTest;

@@ -11,7 +11,7 @@ bool allPixels(Image image, Colour colour) {
 
 } // namespace
 
-TEST_F(AppTest, StartUpCreatesEverySlotAtItsSize) {
+TEST_F(AppTestOffWindows, StartUpCreatesEverySlotAtItsSize) {
     start();
     for (std::int32_t slot = 0; slot < SlotCount; ++slot) {
         ASSERT_NE(app->images[slot], nullptr) << slot;

@@ -3,6 +3,7 @@
 // program's copy.
 
 #include "platform/core/files.h"
+#include "platform/fake_file_system.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +31,10 @@ FakeEntry file(bool writable, std::string bytes = "") {
 
 // Folders and files by full path, with the system's refusals: nothing is made in a folder
 // that cannot be written or is missing, and a path of MaxPathLength or more is refused.
-class FakePlaces : public SettingsPlaces {
+class FakePlaces : public filetest::NoFileSystem {
   public:
     Entries entries;
-    std::optional<std::string> configHome;
+    std::optional<std::string> configHomeValue;
     std::string home;
     std::vector<std::string> made;
 
@@ -46,9 +47,7 @@ class FakePlaces : public SettingsPlaces {
         const auto found = entries.find(path);
         return path.size() < MaxPathLength && found != entries.end() && found->second.writable;
     }
-    std::string variable(const char* name) override {
-        return std::string(name) == "XDG_CONFIG_HOME" && configHome ? *configHome : "";
-    }
+    std::string configHome() override { return configHomeValue.value_or(""); }
     std::string homeFolder() override { return home; }
     bool makeFolder(const std::string& path) override {
         if (!mayCreate(path)) return false;
@@ -62,13 +61,23 @@ class FakePlaces : public SettingsPlaces {
         made.push_back(path);
         return true;
     }
-    std::string readStart(const std::string& path, std::size_t count) override {
+    File* openForReading(const std::string& path) override {
         const auto found = entries.find(path);
-        if (found == entries.end() || found->second.kind != PathKind::File) return "";
-        return found->second.bytes.substr(0, count);
+        if (found == entries.end() || found->second.kind != PathKind::File) return nullptr;
+        reading = found->second.bytes;
+        return reinterpret_cast<File*>(&reading);
+    }
+    void closeFile(File*) override {}
+    std::uint64_t sizeOf(File*) override { return reading.size(); }
+    std::size_t read(File*, void* buffer, std::size_t size) override {
+        const std::size_t got = reading.copy(static_cast<char*>(buffer), size);
+        reading.erase(0, got);
+        return got;
     }
 
   private:
+    std::string reading; // what is left to read of the one file open
+
     bool mayCreate(const std::string& path) {
         if (kindOf(path) != PathKind::Missing) return false;
         const std::size_t cut = path.rfind('/');
@@ -296,7 +305,7 @@ TEST(SettingsPlace, ChoiceTable) {
         SCOPED_TRACE(c.name);
         FakePlaces system;
         system.entries = c.entries;
-        system.configHome = c.configHome;
+        system.configHomeValue = c.configHome;
         system.home = c.home;
         const Entries before = system.entries;
         EXPECT_EQ(chooseSettingsFile(c.programFolder, system), c.chosen);
@@ -349,7 +358,7 @@ TEST(SettingsPlace, UsersFileNamedFromTheEnvironment) {
     for (const NameCase& c : cases) {
         SCOPED_TRACE(c.configHome.value_or("(unset)").substr(0, 20) + " " + c.home.substr(0, 20));
         FakePlaces system;
-        system.configHome = c.configHome;
+        system.configHomeValue = c.configHome;
         system.home = c.home;
         EXPECT_EQ(userSettingsFile(system), c.path);
     }

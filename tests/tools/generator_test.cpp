@@ -29,7 +29,7 @@ fs::path freshFolder(const char* name) {
 
 } // namespace
 
-TEST(Generator, ReproducesEveryCommittedPictureByteForByte) {
+TEST(GeneratorOffWindows, ReproducesEveryCommittedPictureByteForByte) {
     const fs::path out = freshFolder("generated");
     std::string quoted = out.string();
     quoted.insert(quoted.begin(), '"');

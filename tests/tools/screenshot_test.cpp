@@ -4,7 +4,7 @@
 
 // The README's screenshot is a frame of the game drawn from the pictures of res/; when the
 // game's drawing or a picture changes, the committed screenshot must be made again.
-TEST(Screenshot, ReproducesTheCommittedScreenshotByteForByte) {
+TEST(ScreenshotOffWindows, ReproducesTheCommittedScreenshotByteForByte) {
     const fs::path folder = fs::path(VORN_TEST_TMP) / "tools";
     fs::create_directories(folder);
     const fs::path out = folder / "screenshot.png";
@@ -22,7 +22,7 @@ TEST(Screenshot, ReproducesTheCommittedScreenshotByteForByte) {
            "make_screenshot res docs/screenshot.png (or build the target pictures)";
 }
 
-TEST(Screenshot, RefusesMissingArguments) {
+TEST(ScreenshotOffWindows, RefusesMissingArguments) {
     const std::string command = std::string("\"") + MAKE_SCREENSHOT + "\" res";
     EXPECT_NE(std::system(command.c_str()), 0);
 }

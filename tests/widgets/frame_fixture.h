@@ -23,6 +23,10 @@ class FrameTest : public ::testing::Test {
     static Colour pixel(Image image, std::int32_t x, std::int32_t y) { return image->at(x, y); }
 };
 
+// Cases that watch our stand-ins for the Windows calls, which the real calls replace on
+// Windows, where they do not run.
+using FrameTestOffWindows = FrameTest;
+
 inline InputEvent eventOf(std::int32_t kind, std::int32_t x = 0, std::int32_t y = 0,
                           std::int32_t dx = 0, std::int32_t dy = 0) {
     InputEvent event;

@@ -93,7 +93,7 @@ TEST_F(FrameTest, BeforeAnyMoveThePointerIsAtTheOriginAndAPressDoesNothing) {
     EXPECT_EQ(backend.minimizes, 0);
 }
 
-TEST_F(FrameTest, HitAreasAndWhatAPressThereDoes) {
+TEST_F(FrameTestOffWindows, HitAreasAndWhatAPressThereDoes) {
     enum Action { Nothing, Drags, Minimizes, Closes };
     struct Case {
         std::int32_t x, y;
@@ -210,7 +210,7 @@ TEST_F(FrameTest, DoubleClickNeitherDragsNorPressesButItsReleaseEndsADrag) {
     EXPECT_EQ(frame.dragging, 0);
 }
 
-TEST_F(FrameTest, AnyButtonDragsAndAnyReleaseEndsIt) {
+TEST_F(FrameTestOffWindows, AnyButtonDragsAndAnyReleaseEndsIt) {
     openGameFrame();
     frame.handleFrameEvent(eventOf(MouseMove, 100, 10));
     const std::int32_t pairs[][2] = {

@@ -227,7 +227,7 @@ TEST_F(FrameTest, CreateMovesTheWindowOnlyWhenThePositionSumIsNonZero) {
     }
 }
 
-TEST_F(FrameTest, OpeningSetsTheProgramIconAndFetchesTheHandle) {
+TEST_F(FrameTestOffWindows, OpeningSetsTheProgramIconAndFetchesTheHandle) {
     openGameFrame();
     EXPECT_TRUE(backend.opened);
     EXPECT_EQ(backend.width, 648);

@@ -5,7 +5,7 @@
 #include "platform/file_fixture.h"
 #include "platform/platform.h"
 
-#include "winapi.h"
+#include "platform/win32/lean_windows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 // Off Windows: our own versions of the few Windows calls that the widgets make on the
-// window, with the same effect on our window. On Windows the build puts <windows.h>
-// in their place.
+// window, with the same effect on our window. On Windows platform/winapi.h takes the
+// system's own in their place.
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// On Windows the widgets' calls are the system's own.
+// <windows.h> without what the program never uses, and without its min and max macros.
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

@@ -5,9 +5,9 @@
 // must neither crash nor hang, keep every slot at its size, step the indices as the rules
 // say (clamped at the ends, never overflowing), and keep "Option" holding the last choice.
 
-#include "app_fixture.h"
+#include "app/app_fixture.h"
+#include "app/slot_checks.h"
 #include "platform/bmp_builder.h"
-#include "slot_checks.h"
 
 #include <algorithm>
 #include <cctype>

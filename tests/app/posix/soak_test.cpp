@@ -11,8 +11,8 @@
 //
 // VORN_SOAK_GAMES sets the number of games (scripts/soak N); VORN_SOAK_SEED the seed.
 
-#include "app_fixture.h"
-#include "slot_checks.h"
+#include "app/app_fixture.h"
+#include "app/slot_checks.h"
 
 #include <array>
 #include <chrono>

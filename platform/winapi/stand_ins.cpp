@@ -1,4 +1,4 @@
-#include "winapi.h"
+#include "platform/winapi/stand_ins.h"
 
 #include "platform/backend.h"
 #include "platform/core/bmp.h"

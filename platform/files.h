@@ -1,0 +1,40 @@
+#pragma once
+
+// The file services the game uses, through the installed FileSystem. Paths may use "\" and
+// "/" alike.
+
+#include "platform/core/file_system.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+std::string executableFolder(); // without a trailing separator
+// Tests point the program at a folder of their own.
+void overrideExecutableFolder(const std::string& folder);
+// The first and each next plain file matching pattern, as a bare name; "" when no more.
+std::string listFiles(const char* pattern);
+std::string nextFile();
+
+// Where "Option" is read and written: beside the program where that can be written, else
+// in the user's own settings folder (made when missing).
+std::string settingsFilePath();
+
+using FileHandle = File*;
+// Opens for reading and writing, creating the file when missing; read-only when it cannot
+// be written. Returns nullptr only when it cannot be opened at all.
+FileHandle openFile(const char* path);
+// The next 4 bytes, little-endian; bytes past the end read as 0.
+std::int32_t readInt32(FileHandle file);
+void writeInt32(FileHandle file, std::int32_t value);
+void closeFile(FileHandle file);
+
+// The bytes of a whole file, at most maxBytes of them; empty when it cannot be read.
+std::string readFileBytes(const char* path, std::size_t maxBytes);
+
+// The file system that the services use: the system's own until another is installed;
+// tests install fakes and wrappers. Null puts the system's own back.
+void installFileSystem(FileSystem* system);
+FileSystem& installedFileSystem();
+// The file system of the system the program was built for (files/posix.cpp or files/win32.cpp).
+FileSystem& systemFileSystem();
