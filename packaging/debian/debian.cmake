@@ -12,6 +12,9 @@ set(staged ${PROJECT_BINARY_DIR}/debian)
 file(MAKE_DIRECTORY ${staged})
 
 install(TARGETS vorn RUNTIME DESTINATION lib/games/vorn)
+# Stripped as Debian strips: the compilers' notes in .comment go too.
+install(CODE "execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib/games/vorn/vorn\")")
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/res/ DESTINATION share/games/vorn)
 
 # Symbolic links inside one top-level folder are relative, as Debian wants them.
