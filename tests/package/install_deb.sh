@@ -65,10 +65,12 @@ home=$(getent passwd "$player" | cut -d: -f6)
 uid=$(id -u "$player")
 gid=$(id -g "$player")
 
-# The command of the menu's entry.
+# The command of the menu's entry, and the folder it starts in.
 entry=/usr/share/applications/vorn.desktop
 command=$(sed -n 's/^Exec=//p' "$entry")
 [ "$command" = /usr/games/vorn ] || fail "the desktop entry starts '$command'"
+menu_folder=$(sed -n 's/^Path=//p' "$entry")
+[ -d "${menu_folder:-$home}" ] || fail "the desktop entry starts in '$menu_folder', no folder"
 
 # play FOLDER COMMAND: COMMAND as the player, in FOLDER, with a plain environment.
 play() {
@@ -97,7 +99,7 @@ option_holds() {
 
 start_display
 start_window_manager
-play "$home" "$command"
+play "${menu_folder:-$home}" "$command"
 poll 30 shows_skins 0 0 || fail "the game does not show the installed first background and field"
 poll 30 option_holds 0000000000000000 || fail "no Option of 8 zero bytes in $option"
 [ "$(stat -c %U "$option")" = "$player" ] || fail "$option belongs to $(stat -c %U "$option")"
@@ -112,8 +114,8 @@ poll 30 option_holds 0000000001000000 || fail "Option does not hold field 1"
 press_escape
 wait_exit || fail "exit status $? on Escape"
 
-# Again, from another working directory: the same skins.
-play / /usr/games/vorn
+# Again, from a shell in the player's home: the same skins.
+play "$home" /usr/games/vorn
 poll 30 shows_skins 0 1 || fail "after the restart the skins are not background 0 and field 1"
 option_holds 0000000001000000 || fail "the restart changed Option"
 press_escape
