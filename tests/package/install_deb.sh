@@ -69,6 +69,12 @@ gid=$(id -g "$player")
 entry=/usr/share/applications/vorn.desktop
 command=$(sed -n 's/^Exec=//p' "$entry")
 [ "$command" = /usr/games/vorn ] || fail "the desktop entry starts '$command'"
+icon=$(sed -n 's/^Icon=//p' "$entry")
+for size in 16 32 48; do
+    [ -f "/usr/share/icons/hicolor/${size}x$size/apps/$icon.png" ] ||
+        fail "no ${size}x$size icon '$icon' for the menu"
+done
+[ "$(man -w 6 vorn 2>/dev/null)" = /usr/share/man/man6/vorn.6.gz ] || fail "man does not find vorn(6)"
 menu_folder=$(sed -n 's/^Path=//p' "$entry")
 [ -d "${menu_folder:-$home}" ] || fail "the desktop entry starts in '$menu_folder', no folder"
 
