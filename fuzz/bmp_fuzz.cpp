@@ -1,5 +1,6 @@
 // decodeBmp on any bytes, into images smaller and larger than the picture may claim.
 
+#include "fuzz/check.h"
 #include "platform/core/bmp.h"
 
 #include <cstddef>
@@ -22,10 +23,6 @@ ImageData filled(Size size) {
     image.height = size.height;
     image.pixels.assign(std::size_t(size.width) * std::size_t(size.height), Fill);
     return image;
-}
-
-void check(bool ok) {
-    if (!ok) __builtin_trap();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The input rules fed any sequence of raw input. Every 8 bytes make one raw record; the
 // events that come out are checked against what the rules promise the game.
 
+#include "fuzz/check.h"
 #include "platform/core/events.h"
 #include "platform/core/input_rules.h"
 
@@ -12,10 +13,6 @@ namespace {
 
 constexpr std::size_t RecordSize = 8;
 constexpr int RawKinds = 10;
-
-void check(bool ok) {
-    if (!ok) __builtin_trap();
-}
 
 std::int32_t s16(const std::uint8_t* b) {
     return std::int16_t(std::uint16_t(b[0] | b[1] << 8));

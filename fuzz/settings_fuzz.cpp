@@ -2,22 +2,28 @@
 // screen makes. The first 8 bytes are the file the game reads; each byte after them picks
 // one step (the game neither reads nor removes those bytes).
 
+#include "fuzz/check.h"
 #include "platform/core/bmp.h"
 #include "platform/platform.h"
 #include "skins/skin_catalogue.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
+#include <new>
+#include <sanitizer/allocator_interface.h>
+#include <sanitizer/asan_interface.h>
 #include <string>
+#include <sys/statvfs.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -35,13 +41,36 @@ const std::map<std::string, Colour> BackgroundColours = {{"a.bmp", 0xFF102030},
 const std::map<std::string, Colour> FieldColours = {
     {"a.bmp", 0xFF708090}, {"b.bmp", 0xFFA0B0C0}, {"c.txt", 0x00000000}};
 
-void check(bool ok) {
-    if (!ok) __builtin_trap();
+// A failure of the target's own files is no finding: it stops the run, saying so, without
+// the exit handler that would save the input as a crash.
+unsigned long long inputsRun = 0;
+
+[[noreturn]] void setUpFailed(const char* what, const fs::path& path) {
+    const int error = errno;
+    std::fprintf(stderr, "settings_fuzz: set-up failure after %llu inputs: %s %s%s%s\n", inputsRun,
+                 what, path.c_str(), error ? ": " : "", error ? std::strerror(error) : "");
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    _exit(3);
 }
 
 void writeFile(const fs::path& path, const std::uint8_t* bytes, std::size_t size) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes), std::streamsize(size));
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) setUpFailed("cannot open", path);
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = write(fd, bytes + done, size - done);
+        if (n <= 0) setUpFailed("cannot write", path);
+        done += std::size_t(n);
+    }
+    if (close(fd) != 0) setUpFailed("cannot close", path);
+}
+
+// The files of the skin folders and what they hold; the game only reads them.
+std::map<fs::path, std::vector<std::uint8_t>> skinFiles;
+
+void writeSkinFile(const fs::path& path, std::vector<std::uint8_t> bytes) {
+    writeFile(path, bytes.data(), bytes.size());
+    skinFiles[path] = std::move(bytes);
 }
 
 void writePicture(const fs::path& path, Colour colour) {
@@ -49,14 +78,76 @@ void writePicture(const fs::path& path, Colour colour) {
     picture.width = 2;
     picture.height = 2;
     picture.pixels.assign(4, colour);
-    const std::vector<std::uint8_t> bytes = encodeBmp32(picture);
-    writeFile(path, bytes.data(), bytes.size());
+    writeSkinFile(path, encodeBmp32(picture));
+}
+
+std::vector<std::uint8_t> fileBytes(const fs::path& path) {
+    std::vector<std::uint8_t> bytes;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return bytes;
+    std::uint8_t buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    close(fd);
+    return bytes;
+}
+
+// Before a failed check counts as a finding: a full disk or a skin file that changed under
+// the run (a cleaner of temporary folders) is the set-up's failure, not the game's.
+void checkSetUp() {
+    struct statvfs space;
+    if (statvfs(folder.c_str(), &space) != 0) setUpFailed("cannot look at", folder);
+    if (space.f_bavail == 0 || space.f_favail == 0) {
+        errno = ENOSPC;
+        setUpFailed("no room in", folder);
+    }
+    for (const auto& [path, bytes] : skinFiles)
+        if (fileBytes(path) != bytes) {
+            errno = 0;
+            setUpFailed("changed under the run:", path);
+        }
+}
+
+void makeFolder(const fs::path& path) {
+    std::error_code error;
+    fs::create_directories(path, error);
+    if (error) {
+        errno = error.value();
+        setUpFailed("cannot make", path);
+    }
+}
+
+// "Option", open for the whole run: the game opens it by name each time and writes it in
+// place, so this sees every byte it leaves.
+int optionFile = -1;
+
+void writeOption(const std::uint8_t* bytes, std::size_t size) {
+    const fs::path path = folder / "Option";
+    if (ftruncate(optionFile, 0) != 0) setUpFailed("cannot empty", path);
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = pwrite(optionFile, bytes + done, size - done, off_t(done));
+        if (n <= 0) setUpFailed("cannot write", path);
+        done += std::size_t(n);
+    }
 }
 
 std::vector<std::uint8_t> optionBytes() {
-    std::ifstream in(folder / "Option", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::uint8_t> bytes(128);
+    std::size_t size = 0;
+    for (;;) {
+        if (size == bytes.size()) bytes.resize(2 * size);
+        const ssize_t n = pread(optionFile, bytes.data() + size, bytes.size() - size, off_t(size));
+        if (n < 0) setUpFailed("cannot read", folder / "Option");
+        size += std::size_t(n);
+        if (size < bytes.size()) break; // the file is shorter than what was asked
+    }
+    bytes.resize(size);
+    return bytes;
 }
+
+// The lists as the game makes them at start-up; the folders never change, so they are
+// listed once and every input starts from a copy.
+SkinCatalogue listed;
 
 // Little-endian, written here rather than taken from the code under test.
 std::int32_t valueAt(const std::uint8_t* bytes, std::size_t size, std::size_t at) {
@@ -79,6 +170,12 @@ Expected step(std::int32_t index, std::int32_t count, int delta) {
     return {std::int32_t(stepped), true};
 }
 
+// The skins are 2 x 2 pictures.
+void blackenCorner(ImageData& slot) {
+    for (std::int32_t y = 0; y < 2; ++y)
+        for (std::int32_t x = 0; x < 2; ++x) slot.pixels[std::size_t(y * slot.width + x)] = 0;
+}
+
 void checkSlot(Image slot, std::int32_t width, std::int32_t height) {
     check(slot != nullptr && slot->width == width && slot->height == height);
     check(slot->pixels.size() == std::size_t(width) * std::size_t(height));
@@ -91,48 +188,154 @@ void checkPicture(Image slot, const SkinName* names, std::int32_t count, std::in
     check(slot->at(0, 0) == (namesEntry ? colours.at(names[index].text) : 0u));
 }
 
-void checkFileHolds(const SkinCatalogue& c, std::size_t originalSize) {
-    const std::vector<std::uint8_t> bytes = optionBytes();
+// What the file holds, once checked.
+std::vector<std::uint8_t> checkFileHolds(const SkinCatalogue& c, std::size_t originalSize) {
+    std::vector<std::uint8_t> bytes = optionBytes();
     check(bytes.size() == std::max<std::size_t>(originalSize, 8));
     check(valueAt(bytes.data(), bytes.size(), 0) == c.backgroundIndex);
     check(valueAt(bytes.data(), bytes.size(), 4) == c.fieldIndex);
+    return bytes;
 }
 
 } // namespace
 
+// The scratch folder: VORN_FUZZ_SCRATCH when set (scripts/fuzz gives a memory file system),
+// else the temporary folder.
+fs::path scratchBase() {
+    const char* base = std::getenv("VORN_FUZZ_SCRATCH");
+    if (base && *base) return base;
+    std::error_code error;
+    fs::path temp = fs::temp_directory_path(error);
+    return error ? fs::path("/tmp") : temp;
+}
+
+// Every step makes a fresh 640 x 480 or 369 x 318 slot. Under the address sanitizer a block
+// that large is mapped anew each time and faults in page by page, which cost nine tenths of
+// the time. The last freed block of each large size is kept, poisoned, and handed out again,
+// so a slot used after it was destroyed is still reported.
+namespace {
+
+constexpr std::size_t LargeBlock = 256 * 1024;
+struct KeptBlock {
+    void* block = nullptr;
+    std::size_t size = 0;
+};
+KeptBlock kept[4];
+
+void* allocate(std::size_t size) {
+    if (size >= LargeBlock)
+        for (KeptBlock& k : kept)
+            if (k.block && k.size == size) {
+                void* block = std::exchange(k.block, nullptr);
+                ASAN_UNPOISON_MEMORY_REGION(block, size);
+                return block;
+            }
+    if (void* block = std::malloc(size ? size : 1)) return block;
+    throw std::bad_alloc();
+}
+
+void release(void* block) {
+    if (!block) return;
+    const std::size_t size = __sanitizer_get_allocated_size(block);
+    if (size >= LargeBlock) {
+        KeptBlock* slot = &kept[0];
+        for (KeptBlock& k : kept)
+            if (!k.block || k.size == size) {
+                slot = &k;
+                break;
+            }
+        if (slot->block) std::free(slot->block);
+        ASAN_POISON_MEMORY_REGION(block, size);
+        *slot = {block, size};
+        return;
+    }
+    std::free(block);
+}
+
+} // namespace
+
+void* operator new(std::size_t size) {
+    return allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* block) noexcept {
+    release(block);
+}
+void operator delete[](void* block) noexcept {
+    release(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    release(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    release(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    release(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    release(block);
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    folder = fs::temp_directory_path() / ("vorn-settings-fuzz-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder / "res" / "bg");
-    fs::create_directories(folder / "res" / "field");
+    folder = scratchBase() / ("vorn-settings-fuzz-" + std::to_string(getpid()));
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    makeFolder(folder / "res" / "bg");
+    makeFolder(folder / "res" / "field");
     for (const auto& [name, colour] : BackgroundColours)
         writePicture(folder / "res/bg" / name, colour);
     for (const auto& [name, colour] : FieldColours)
         if (colour != 0) writePicture(folder / "res/field" / name, colour);
-    std::ofstream(folder / "res/field/c.txt") << "not a picture";
+    const std::string text = "not a picture";
+    writeSkinFile(folder / "res/field/c.txt", {text.begin(), text.end()});
     overrideExecutableFolder(folder.string());
-    std::atexit([] { fs::remove_all(folder); });
+    const fs::path option = folder / "Option";
+    optionFile = open(option.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (optionFile < 0) setUpFailed("cannot open", option);
+    beforeFailedCheck = checkSetUp;
+    initSkinCatalogue(listed);
+    check(listed.backgroundCount == BackgroundSkins && listed.fieldCount == FieldSkins);
+    std::atexit([] {
+        std::error_code ignoredAtExit;
+        fs::remove_all(folder, ignoredAtExit);
+    });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    writeFile(folder / "Option", data, size);
+    writeOption(data, size);
+    ++inputsRun;
 
-    SkinCatalogue c;
-    initSkinCatalogue(c);
+    // initSkinCatalogue: everything zeroed, the two lists, then the settings file.
+    SkinCatalogue c = listed;
+    readSettings(c);
     check(c.backgroundCount == BackgroundSkins && c.fieldCount == FieldSkins);
     check(c.backgroundIndex == valueAt(data, size, 0));
     check(c.fieldIndex == valueAt(data, size, 4));
 
-    // Fresh transparent black slots, as start-up makes them. Kept from run to run, since
-    // new pictures of these sizes cost more than everything else here.
+    // Slots as start-up makes them, transparent black. Kept from run to run, since new
+    // pictures of these sizes cost more than everything else here; only the corner that a
+    // picture of the skins loads into, and the checks read, is made black again.
     static Image background = createImage(BackgroundWidth, BackgroundHeight, 0);
     static Image field = createImage(FieldWidth, FieldHeight, 0);
-    std::memset(background->pixels.data(), 0, background->pixels.size() * sizeof(Colour));
-    std::memset(field->pixels.data(), 0, field->pixels.size() * sizeof(Colour));
+    blackenCorner(*background);
+    blackenCorner(*field);
     selectSkin(c, ReloadBackground, background);
     selectSkin(c, ReloadField, field);
-    checkFileHolds(c, size);
+    std::vector<std::uint8_t> file = checkFileHolds(c, size);
     checkPicture(background, c.backgroundNames, c.backgroundCount, c.backgroundIndex,
                  BackgroundColours);
     checkPicture(field, c.fieldNames, c.fieldCount, c.fieldIndex, FieldColours);
@@ -143,7 +346,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int delta = request == PreviousBackground || request == PreviousField ? -1 : 1;
         std::int32_t& index = backgrounds ? c.backgroundIndex : c.fieldIndex;
         const std::int32_t other = backgrounds ? c.fieldIndex : c.backgroundIndex;
-        const std::vector<std::uint8_t> before = optionBytes();
         const Expected expected =
             step(index, backgrounds ? c.backgroundCount : c.fieldCount, delta);
 
@@ -154,14 +356,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkSlot(field, FieldWidth, FieldHeight);
         // A step that hits an end writes nothing; every other step writes the choice.
         if (expected.reloads) {
-            checkFileHolds(c, size);
+            file = checkFileHolds(c, size);
             if (backgrounds)
                 checkPicture(background, c.backgroundNames, c.backgroundCount, index,
                              BackgroundColours);
             else
                 checkPicture(field, c.fieldNames, c.fieldCount, index, FieldColours);
         } else {
-            check(optionBytes() == before);
+            check(optionBytes() == file);
         }
     }
     return 0;
