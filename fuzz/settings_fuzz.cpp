@@ -3,6 +3,7 @@
 // one step (the game neither reads nor removes those bytes).
 
 #include "fuzz/check.h"
+#include "layout/window_layout.h"
 #include "platform/core/bmp.h"
 #include "platform/platform.h"
 #include "skins/skin_catalogue.h"
