@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path root(argv[1]);
     for (const PictureFile& p : pictures) {
         if (!writeFile(root / p.path, p.bytes)) {
-            std::fprintf(stderr, "make_pictures: cannot write %s\n", (root / p.path).c_str());
+            std::fprintf(stderr, "make_pictures: cannot write %s\n",
+                         (root / p.path).string().c_str());
             return 1;
         }
     }

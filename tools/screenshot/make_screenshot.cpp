@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
     fs::create_directories(scratch, error);
     fs::copy(res, scratch / "res", fs::copy_options::recursive, error);
     if (error) {
-        std::fprintf(stderr, "make_screenshot: cannot copy %s\n", res.c_str());
+        std::fprintf(stderr, "make_screenshot: cannot copy %s\n", res.string().c_str());
         fs::remove_all(scratch, error);
         return 1;
     }
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     std::ofstream file(out, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     if (!file) {
-        std::fprintf(stderr, "make_screenshot: cannot write %s\n", out.c_str());
+        std::fprintf(stderr, "make_screenshot: cannot write %s\n", out.string().c_str());
         return 1;
     }
     return 0;
