@@ -5,11 +5,11 @@
 #include "skins/settings_screen.h"
 
 #include <cstring>
-#include <vector>
+#include <utility>
 
 namespace {
 
-constexpr std::int32_t FrameSleepMs = 5;
+constexpr std::int32_t PassSleepMs = 5;
 
 // What the frame's event means to the board screen: a press plays while a game runs, a
 // key press starts the next game once one has ended.
@@ -33,8 +33,8 @@ void handleEvent(GameApp& app) {
     if (app.settingsShown == 0) handleBoardEvent(app);
 }
 
-// One frame; true when it took an event.
-bool frame(GameApp& app) {
+// One pass of the main loop, drawing and presenting one frame; true when it took an event.
+bool runPass(GameApp& app) {
     clearWorkPage();
     app.frame.drawFrame();
     putImage(nullptr, BackgroundX, BackgroundY, app.images[BackgroundImage], PutOpaque, 255);
@@ -52,61 +52,58 @@ bool frame(GameApp& app) {
         drawResultPicture(app);
     }
     presentWorkPage();
-    sleepMs(FrameSleepMs);
+    sleepMs(PassSleepMs);
     return tookEvent;
 }
 
-template <typename T> void append(std::vector<unsigned char>& bytes, const T& value) {
-    const std::size_t at = bytes.size();
-    bytes.resize(at + sizeof value);
-    std::memcpy(bytes.data() + at, &value, sizeof value);
+// Everything a pass reads besides its event, by construction rather than by a list: the
+// application object (its frame, buttons, catalogue and event record held by value), the
+// game state (one object), and every picture's contents, as the platform's stamp of the
+// last change to any of them. Compared byte for byte, so a padding byte that changes only
+// costs a wait.
+struct Snapshot {
+    unsigned char app[sizeof(GameApp)];
+    unsigned char game[sizeof(GameState)];
+    std::uint64_t pictures;
+};
+
+void takeSnapshot(const GameApp& app, Snapshot& s) {
+    std::memcpy(s.app, static_cast<const void*>(&app), sizeof s.app);
+    std::memcpy(s.game, &gameState, sizeof s.game);
+    s.pictures = pictureChangeStamp();
 }
 
-void appendVersion(std::vector<unsigned char>& bytes, Image image) {
-    append(bytes, image ? image->version : 0);
-}
-
-// Everything a frame reads besides its event: the game state, the application object
-// with its frame, buttons, catalogue and event record, and the contents of every picture
-// they own. Compared byte for byte, so a padding byte that changes only costs a wait.
-void snapshot(const GameApp& app, std::vector<unsigned char>& bytes) {
-    bytes.clear();
-    append(bytes, app);
-    append(bytes, Board);
-    append(bytes, displayBoard);
-    append(bytes, turn);
-    append(bytes, movesLeft);
-    append(bytes, fallingPieceImage);
-    for (Image image : app.images) appendVersion(bytes, image);
-    for (Image image : {app.frame.titleImage, app.frame.bottomStripImage, app.frame.sideStripImage,
-                        app.settingsButton.faceImage, app.iconButton.faceImage,
-                        app.settingsButton.icon, app.iconButton.icon})
-        appendVersion(bytes, image);
+bool operator==(const Snapshot& a, const Snapshot& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 bool idleWait = true;
 
 } // namespace
 
-void runFrame(GameApp& app) {
-    frame(app);
+void runLoopPass(GameApp& app) {
+    runPass(app);
 }
 
 void setIdleWait(bool on) {
     idleWait = on;
 }
 
-// A frame is a function of its state and its event. After one that took no event and
-// changed nothing, every frame until the next input would be the same, so the loop waits
-// for input instead of running them.
+// The one place that decides whether passes can be left out. A pass is a function of its
+// state and its event. After one that took no event and changed nothing, every pass until
+// the next input would be the same, so the loop waits for input instead of running them.
+// Below it, the work page's record only says whether a page is new, and presenting shows
+// what is new.
 void runMainLoop(GameApp& app) {
-    std::vector<unsigned char> before, after;
-    snapshot(app, before);
+    static Snapshot snapshots[2]; // a GameApp's size each: kept off the stack
+    Snapshot* before = &snapshots[0];
+    Snapshot* after = &snapshots[1];
+    takeSnapshot(app, *before);
     for (;;) {
-        const bool tookEvent = frame(app);
-        snapshot(app, after);
+        const bool tookEvent = runPass(app);
+        takeSnapshot(app, *after);
         if (isKeyDown(ScancodeEscape)) return;
-        if (idleWait && !tookEvent && after == before) waitForInput();
+        if (idleWait && !tookEvent && *after == *before) waitForInput();
         std::swap(before, after);
     }
 }

@@ -57,11 +57,7 @@ std::uint8_t runAlong(std::uint64_t cells, std::int32_t step) {
 
 } // namespace
 
-constinit Cells Board{};
-constinit Cells displayBoard{};
-constinit std::int32_t turn = 0;
-constinit std::int8_t movesLeft = 42;
-constinit std::int32_t fallingPieceImage = 0;
+constinit GameState gameState{};
 
 void resetGame() {
     Board.fill(0);

@@ -14,12 +14,22 @@ constexpr std::int32_t cellIndex(std::int32_t column, std::int32_t row) {
     return column * Rows + row;
 }
 
-// The one game in progress.
-extern Cells Board;        // the live board; every drop lands here first
-extern Cells displayBoard; // what the board view draws while a drop is animated
-extern std::int32_t turn;  // 1 human to move, -1 computer to move, 0 no game running
-extern std::int8_t movesLeft;
-extern std::int32_t fallingPieceImage; // image slot of the piece the drop animation shows
+// The one game in progress. All of its state is this one object, so that the main loop sees
+// every change to it by looking at the object as a whole (a new field cannot be missed);
+// the game's own names for its parts refer into it.
+struct GameState {
+    Cells board{};         // the live board; every drop lands here first
+    Cells displayBoard{};  // what the board view draws while a drop is animated
+    std::int32_t turn = 0; // 1 human to move, -1 computer to move, 0 no game running
+    std::int8_t movesLeft = 42;
+    std::int32_t fallingPieceImage = 0; // image slot of the piece the drop animation shows
+};
+extern GameState gameState;
+inline Cells& Board = gameState.board;
+inline Cells& displayBoard = gameState.displayBoard;
+inline std::int32_t& turn = gameState.turn;
+inline std::int8_t& movesLeft = gameState.movesLeft;
+inline std::int32_t& fallingPieceImage = gameState.fallingPieceImage;
 
 struct DiagonalStart {
     std::uint8_t column;

@@ -9,7 +9,6 @@
 #include "platform/core/pages.h"
 
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -21,10 +20,8 @@ struct Window {
     // The backend has lost the picture it showed, so the next present must show it again
     // even when the page did not change.
     bool mustShow = true;
-    // Whether the window shows a picture yet, and the version of the work page it showed:
-    // equal versions mean equal pixels.
+    // Whether the window shows a picture yet.
     bool shown = false;
-    std::uint64_t shownVersion = 0;
 };
 
 Window& window() {
@@ -35,13 +32,6 @@ Window& window() {
 void pump() {
     Window& w = window();
     if (w.backend && w.open && w.backend->pumpInput(w.rules)) w.mustShow = true;
-}
-
-// A page drawn again to the same pixels needs no showing.
-bool showsAlready(const Window& w, const ImageData& page) {
-    const Colour* shown = w.backend->shownPicture();
-    return shown &&
-           std::memcmp(shown, page.pixels.data(), page.pixels.size() * sizeof(Colour)) == 0;
 }
 
 // Largest picture file we read: far above any picture of ours, far below harm.
@@ -86,18 +76,16 @@ void presentWorkPage() {
         w.mustShow = true;
         return;
     }
-    flushWorkPage();
-    const ImageData& work = workPageStorage();
+    // The page's record alone says whether the page is new; it is not compared again here.
+    const bool changed = takeWorkPageChange();
     pump();
     const bool showing = w.backend && w.open;
-    const bool same = showing && w.shown && !w.mustShow &&
-                      (work.version == w.shownVersion || showsAlready(w, work));
-    if (showing && !same) {
+    if (showing && (changed || !w.shown || w.mustShow)) {
+        const ImageData& work = workPageStorage();
         w.backend->show(work.pixels.data(), work.width, work.height);
         w.shown = true;
         w.mustShow = false;
     }
-    if (showing) w.shownVersion = work.version;
     // Page 0 may leave its picture to the window only where it can be read back from there.
     copyWorkPageToVisible(showing && w.backend->shownPicture() != nullptr);
 }

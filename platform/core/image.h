@@ -14,6 +14,8 @@ struct ImageData {
     // that the same image and version always mean the same contents, even across a
     // destroy and a create at the same address.
     std::uint64_t version = 0;
+    // One of the window's pages: what frames draw, not a picture they read.
+    bool isPage = false;
     // Per row, the first and the last column with an alpha above 0 (first > last for none),
     // as of version alphaRowsVersion: PutAlpha leaves the pixels outside them alone.
     struct AlphaRow {
@@ -35,8 +37,21 @@ inline std::uint64_t newImageVersion() {
     return ++last;
 }
 
+inline std::uint64_t& lastPictureVersion() {
+    static std::uint64_t last = 0;
+    return last;
+}
+
 inline void markChanged(ImageData& image) {
     image.version = newImageVersion();
+    if (!image.isPage) lastPictureVersion() = image.version;
+}
+
+// The version given last to an image that is not a page. It moves whenever any picture
+// changes (the game's, its widgets', one created anew), so that whoever holds an earlier
+// value knows whether every picture is still as it was, without a list of them.
+inline std::uint64_t pictureChangeStamp() {
+    return lastPictureVersion();
 }
 
 // The handle the game holds. nullptr is "none"; as a drawing target it means the work page.

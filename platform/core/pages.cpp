@@ -15,6 +15,8 @@ struct Pages {
     bool pageHoldsLast = false; // the work page is exactly what last gave
     bool skipping = true;
     bool changed = true; // the work page may have changed since takeWorkPageChange
+
+    Pages() { page[0].isPage = page[1].isPage = true; }
 };
 
 Pages& pages() {

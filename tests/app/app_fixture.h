@@ -80,7 +80,7 @@ class AppTest : public ::testing::Test {
     void start() { app = std::make_unique<GameApp>(); }
 
     void frames(int n) {
-        for (int i = 0; i < n; ++i) runFrame(*app);
+        for (int i = 0; i < n; ++i) runLoopPass(*app);
     }
 
     void primePointer() {

@@ -16,14 +16,21 @@ using scripted::Step;
 
 struct Trace {
     std::vector<std::uint64_t> frames; // the visible page after every frame
-    std::vector<std::uint64_t> shows;  // every picture shown, the drop frames included
+    // Every picture shown that differs from the one before, the drop frames included: what
+    // the player sees. The plain composition shows each frame, repeated or not.
+    std::vector<std::uint64_t> shows;
     std::vector<std::pair<std::int32_t, std::int32_t>> skins; // each new choice of skins
-    std::vector<std::string> options; // each new content of the settings file
+    // Each new content of the settings file, looked at on every pump. Every write follows a
+    // step of a list, which changes its index, so each write is a new content.
+    std::vector<std::string> options;
     int beeps = 0;
     std::int32_t windowX = 0, windowY = 0;
     // What the script reached, so that a comparison means something.
     bool sawSettings = false;
     int minimizes = 0;
+    bool heldStep = false;   // a skin stepped in a pass that took no event
+    bool fullColumn = false; // a column was full while a game ran
+    int newGames = 0;        // games started again after one ended
 };
 
 class IdleTest : public ScriptedPlayTest {
@@ -39,18 +46,37 @@ class IdleTest : public ScriptedPlayTest {
         AppTest::TearDown();
     }
 
-    // Records every picture shown, and the skins and the settings file whenever they
-    // change; a change of skin always shows a new picture.
+    // Records every picture shown and the skins whenever they change (a change of skin
+    // always shows a new picture), and looks at the settings file on every pump.
     void watch(HeadlessBackend& b, Trace& trace) {
-        b.onShow = [this, &trace](HeadlessBackend& hb) {
-            trace.shows.push_back(fingerprint(hb.shown));
+        b.onShow = [this, &trace, lastEvent = InputEvent{},
+                    lastTurn = 0](HeadlessBackend& hb) mutable {
+            const std::uint64_t picture = fingerprint(hb.shown);
+            if (trace.shows.empty() || trace.shows.back() != picture)
+                trace.shows.push_back(picture);
             const std::pair skins{app->skins.backgroundIndex, app->skins.fieldIndex};
-            if (trace.skins.empty() || trace.skins.back() != skins) trace.skins.push_back(skins);
+            if (trace.skins.empty() || trace.skins.back() != skins) {
+                // A pass that takes no event leaves the event record as it was.
+                trace.heldStep |= !trace.skins.empty() && sameEvent(app->event, lastEvent);
+                trace.skins.push_back(skins);
+            }
+            lastEvent = app->event;
+            trace.sawSettings |= app->settingsShown != 0;
+            for (std::int32_t column = 0; column < Columns; ++column)
+                trace.fullColumn |= turn != 0 && Board[cellIndex(column, Rows - 1)] != 0;
+            trace.newGames += lastTurn == 0 && turn == 1 && movesLeft == 42 ? 1 : 0;
+            lastTurn = turn;
+        };
+        b.onPump = [this, &trace](HeadlessBackend&, int) {
+            if (!app) return;
             const std::string option = optionBytes();
             if (trace.options.empty() || trace.options.back() != option)
                 trace.options.push_back(option);
-            trace.sawSettings |= app->settingsShown != 0;
         };
+    }
+
+    static bool sameEvent(const InputEvent& a, const InputEvent& b) {
+        return a.kind == b.kind && a.x == b.x && a.y == b.y && a.dx == b.dx && a.dy == b.dy;
     }
 
     void finish(HeadlessBackend& b, Trace& trace) {
@@ -74,7 +100,7 @@ class IdleTest : public ScriptedPlayTest {
             b.clockMs += step.gapMs;
             scripted::feedStep(b, step);
             for (int i = step.kind == Step::Pause ? 3 : 1; i > 0; --i) {
-                runFrame(*app);
+                runLoopPass(*app);
                 trace.frames.push_back(fingerprint(b.shown));
             }
         }
@@ -159,6 +185,30 @@ TEST_F(IdleTest, WaitingForInputChangesNothingSeen) {
         gameOver |= plain.beeps > 0;
     }
     EXPECT_TRUE(skinStep && gameOver) << skinStep << gameOver;
+}
+
+// Long play on both screens: thousands of moves, clicks, keys and drags, columns clicked
+// full, games played to their end and started again, and presses held on the settings
+// screen's arrows, which step the skins on passes that take no event. Every picture shown
+// and every content of "Option" must be the plain loop's.
+TEST_F(IdleTest, WaitingForInputChangesNothingSeenInLongPlay) {
+    bool heldStep = false, fullColumn = false, newGames = false, settings = false;
+    for (unsigned seed : {11u, 12u, 13u}) {
+        const auto script = scripted::longScript(seed, 1000);
+        std::uint64_t plainPumps = 0, fastPumps = 0;
+        Trace plain = playLoop(script, false, &plainPumps);
+        Trace fast = playLoop(script, true, &fastPumps);
+        plain.frames.clear();
+        fast.frames.clear();
+        expectSameSeen(plain, fast, seed);
+        EXPECT_LT(fastPumps * 2, plainPumps) << "seed " << seed << ": the loop did not wait";
+        heldStep |= plain.heldStep;
+        fullColumn |= plain.fullColumn;
+        newGames |= plain.newGames > 1;
+        settings |= plain.sawSettings && plain.skins.size() > 3;
+    }
+    EXPECT_TRUE(heldStep && fullColumn && newGames && settings)
+        << heldStep << fullColumn << newGames << settings;
 }
 
 // Held on an arrow after a press and a move, the settings screen steps on every frame,

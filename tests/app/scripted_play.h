@@ -83,6 +83,48 @@ inline std::vector<Step> randomScript(unsigned seed, int length) {
     return steps;
 }
 
+// Long play: randomScript's steps between whole columns clicked full and beyond, games
+// played to their end and started again by a key, and visits to the settings screen with
+// presses held on an arrow into the next burst of input (a gap above 40 ms starts one), so
+// that the screen steps on frames that take no event.
+inline std::vector<Step> longScript(unsigned seed, int length) {
+    std::mt19937 random(seed);
+    auto pick = [&](std::int32_t lo, std::int32_t hi) {
+        return std::uniform_int_distribution<std::int32_t>(lo, hi)(random);
+    };
+    constexpr std::uint32_t NextBurst = 1000;
+    static constexpr Point arrows[] = {{170, 268}, {482, 268}, {277, 468}, {374, 468}};
+    std::vector<Step> steps;
+    const auto click = [&](std::uint32_t gap) {
+        steps.push_back({Step::Press, 1, 0, gap});
+        steps.push_back({Step::Release, 1, 0, std::uint32_t(pick(0, 30))});
+    };
+    while (int(steps.size()) < length) {
+        const std::int32_t roll = pick(0, 9);
+        if (roll < 4) {
+            for (const Step& s : randomScript(unsigned(random()), pick(5, 20))) steps.push_back(s);
+        } else if (roll < 6) {
+            steps.push_back({Step::Move, 168 + 52 * pick(0, 6), pick(110, 420), NextBurst});
+            for (int i = pick(3, 8); i > 0; --i) click(NextBurst);
+        } else if (roll < 7) {
+            steps.push_back({Step::Key, pick(2, 60), 0, NextBurst});
+        } else {
+            steps.push_back({Step::Move, 595, 490, NextBurst}); // the settings button
+            click(pick(0, 30));
+            for (int i = pick(1, 3); i > 0; --i) {
+                const Point p = arrows[pick(0, 3)];
+                steps.push_back({Step::Move, p.x, p.y, NextBurst});
+                steps.push_back({Step::Press, 1, 0, std::uint32_t(pick(0, 30))});
+                if (pick(0, 1)) steps.push_back({Step::Move, p.x + 1, p.y, 0});
+                steps.push_back({Step::Release, 1, 0, pick(0, 1) ? NextBurst : 0});
+            }
+            steps.push_back({Step::Move, 595, 490, NextBurst});
+            click(pick(0, 30));
+        }
+    }
+    return steps;
+}
+
 // Feeds one step's raw input now (or, inside HeadlessBackend::at, at its time).
 inline void feedStep(HeadlessBackend& backend, const Step& step) {
     switch (step.kind) {

@@ -73,16 +73,21 @@ TEST_F(PagesTest, PageZeroKeepsTheCopyWhereTheWindowsPictureCannotBeRead) {
     EXPECT_EQ(workPage().pixels, filled(0xFF708090));
 }
 
-TEST_F(PagesTest, RedrawingTheSamePixelsShowsNothingNewButALostPictureIsShownAgain) {
-    paint(0xFF102030);
+TEST_F(PagesTest, RepeatedFrameShowsNothingNewButALostPictureIsShownAgain) {
+    const auto frame = [](Colour c) {
+        clearWorkPage();
+        paint(c);
+    };
+    frame(0xFF102030);
     const int shows = backend.shows;
-    paint(0xFF102030);
+    frame(0xFF102030);
     EXPECT_EQ(backend.shows, shows);
     backend.expose();
     presentWorkPage();
     EXPECT_EQ(backend.shows, shows + 1);
-    paint(0xFF102031);
+    frame(0xFF102031);
     EXPECT_EQ(backend.shows, shows + 2);
+    EXPECT_EQ(backend.shown, filled(0xFF102031));
 }
 
 } // namespace

@@ -220,7 +220,8 @@ TEST_F(WorkPageTest, SkippingOffRunsEveryFrame) {
     const std::uint64_t version = workPageStorage().version;
     frame();
     EXPECT_NE(workPageStorage().version, version);
-    EXPECT_EQ(backend.shows, 1) << "equal pixels are still not shown twice";
+    // Presenting does not compare pixels: the record alone says whether a page is new.
+    EXPECT_EQ(backend.shows, 2);
 }
 
 // A clear is left out when later opaque drawing covers the whole page; whatever the frame
