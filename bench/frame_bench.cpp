@@ -131,8 +131,8 @@ void BM_WholeBoardFrame(benchmark::State& state) {
 // A main-loop frame that repeats the last one: recorded, compared, not run.
 void BM_RepeatedBoardFrame(benchmark::State& state) {
     FullBoardGame game;
-    runFrame(*game.app);
-    for (auto _ : state) runFrame(*game.app);
+    runLoopPass(*game.app);
+    for (auto _ : state) runLoopPass(*game.app);
 }
 
 void BM_MemcpyPage(benchmark::State& state) {
@@ -185,7 +185,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
         HeadlessBackend backend;
         installBackend(&backend);
         auto app = std::make_unique<GameApp>();
-        runFrame(*app);
+        runLoopPass(*app);
         benchmark::DoNotOptimize(backend.shows);
         app.reset();
         installBackend(nullptr);
