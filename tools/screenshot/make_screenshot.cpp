@@ -47,7 +47,7 @@ void putInt32(std::ofstream& out, std::int32_t value) {
 }
 
 void runFrames(GameApp& app, int n) {
-    for (int i = 0; i < n; ++i) runFrame(app);
+    for (int i = 0; i < n; ++i) runLoopPass(app);
 }
 
 // The pointer to a column over the board, by small steps as a hand moves it.
