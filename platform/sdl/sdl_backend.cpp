@@ -142,10 +142,11 @@ bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    xDisplay_ = SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11
-                    ? info.info.x11.display
-                    : nullptr;
+    const bool x11 = SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11;
+    xDisplay_ = x11 ? info.info.x11.display : nullptr;
+    xWindow_ = x11 ? info.info.x11.window : 0;
 #endif
+    takeCorePointerEvents();
     width_ = width;
     height_ = height;
     shownSurface_ = nullptr;

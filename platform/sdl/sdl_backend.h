@@ -31,10 +31,15 @@ class SdlBackend final : public Backend {
     // Input (sdl_input.cpp).
     bool handleEvent(const SDL_Event& event, InputRules& rules);
     bool handleWindowEvent(const SDL_WindowEvent& event, InputRules& rules);
-    void handleButton(const SDL_MouseButtonEvent& event, InputRules& rules);
+    void handleButton(bool down, std::int32_t code, RawInput at, InputRules& rules);
     void handleKey(const SDL_KeyboardEvent& event, InputRules& rules);
-    RawInput pointerInput(RawKind kind, std::uint32_t timeMs) const;
-    void notePointerEvent(const SDL_SysWMmsg& message);
+    void handleSystemEvent(const SDL_SysWMmsg& message, InputRules& rules);
+    RawInput pointerAt(RawKind kind, std::uint32_t timeMs, std::int32_t windowX,
+                       std::int32_t windowY, std::int32_t desktopX, std::int32_t desktopY) const;
+    RawInput pointerInWindow(RawKind kind, std::uint32_t timeMs, std::int32_t windowX,
+                             std::int32_t windowY) const;
+    RawInput pointerNow(RawKind kind, std::uint32_t timeMs) const;
+    void takeCorePointerEvents();
     void releaseButtons();
 
     // Sound (sdl_beep.cpp).
@@ -47,7 +52,11 @@ class SdlBackend final : public Backend {
     SDL_Window* window_ = nullptr;
 #if defined(SDL_VIDEO_DRIVER_X11)
     Display* xDisplay_ = nullptr; // the window's X connection, where it has one
+    Window xWindow_ = 0;
 #endif
+    // The pointer comes from the X events themselves, which carry its desktop and window
+    // position of their own moment; else from SDL's events.
+    bool pointerFromX_ = false;
     SDL_Cursor* cursor_ = nullptr;
     std::int32_t width_ = 0, height_ = 0;
     // The surface last shown, which holds the picture; null once a resize may free it.
@@ -56,14 +65,6 @@ class SdlBackend final : public Backend {
     bool pictureLost_ = true;
     MoveRequests moves_;
     const ImageData* icon_ = nullptr;
-
-    // Where the pointer was when the system event behind the next mouse event happened,
-    // where the system tells (X11); else the pointer is read when the event is taken.
-    struct PointerSample {
-        bool fresh = false;
-        std::int32_t desktopX = 0, desktopY = 0, windowX = 0, windowY = 0;
-    };
-    PointerSample eventPointer_;
 
     std::int32_t buttonsHeld_ = 0; // our button codes, or-ed
     std::int32_t wheel_ = 0;

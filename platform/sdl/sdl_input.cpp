@@ -1,6 +1,13 @@
-// SDL's events turned into the raw input that the input rules take.
+// SDL's events turned into the raw input that the input rules take. On X11 the pointer comes
+// from the X events themselves: each tells where the pointer was, on the desktop and in the
+// window, at its own moment. SDL's own global pointer state is never read: SDL refreshes it
+// from device motion only, so a warp of the pointer would not show in it.
 
 #include "platform/sdl/sdl_backend.h"
+
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(VORN_XINPUT2)
+#include <X11/extensions/XInput2.h>
+#endif
 
 namespace {
 
@@ -34,6 +41,22 @@ std::int32_t keyCharacter(SDL_Keycode key) {
     }
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// X's buttons 4 to 7 are the wheels, which come through SDL's wheel events.
+std::int32_t xButtonCode(unsigned int button) {
+    switch (button) {
+    case Button1:
+        return ButtonLeft;
+    case Button2:
+        return ButtonMiddle;
+    case Button3:
+        return ButtonRight;
+    default:
+        return 0;
+    }
+}
+#endif
+
 // One notch of the wheel, in the units Windows counts.
 constexpr std::int32_t WheelNotch = 120;
 
@@ -46,53 +69,90 @@ bool SdlBackend::pumpInput(InputRules& rules) {
     SDL_PumpEvents();
     bool pictureLost = false;
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
         pictureLost |= handleEvent(event, rules);
-        if (event.type != SDL_SYSWMEVENT) eventPointer_.fresh = false;
-    }
     return pictureLost;
 }
 
-// The system event comes just before the mouse event SDL makes of it. Its position is
-// the one of its own moment: read later, a press followed at once by a drag would find
-// the pointer already moved and the movement would count before the press.
-void SdlBackend::notePointerEvent(const SDL_SysWMmsg& message) {
-    eventPointer_.fresh = false;
-#if defined(SDL_VIDEO_DRIVER_X11)
-    if (message.subsystem != SDL_SYSWM_X11) return;
-    const XEvent& x = message.msg.x11.event;
-    auto take = [&](int windowX, int windowY, int desktopX, int desktopY) {
-        eventPointer_ = {true, desktopX, desktopY, windowX, windowY};
-    };
-    switch (x.type) {
-    case MotionNotify:
-        take(x.xmotion.x, x.xmotion.y, x.xmotion.x_root, x.xmotion.y_root);
-        break;
-    case ButtonPress:
-    case ButtonRelease:
-        take(x.xbutton.x, x.xbutton.y, x.xbutton.x_root, x.xbutton.y_root);
-        break;
-    case EnterNotify:
-    case LeaveNotify:
-        take(x.xcrossing.x, x.xcrossing.y, x.xcrossing.x_root, x.xcrossing.y_root);
-        break;
-    default:
-        break;
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(VORN_XINPUT2)
+namespace {
+
+int ignoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// The pointer's events of XInput2: selected on a window, they take the place of the core
+// events there.
+constexpr int PointerEventsOfXInput2[] = {XI_ButtonPress, XI_ButtonRelease, XI_Motion,
+                                          XI_Enter,       XI_Leave,         XI_TouchBegin,
+                                          XI_TouchUpdate, XI_TouchEnd};
+
+// Clears them from every selection on the window; true when none is left.
+bool clearPointerEventsOfXInput2(Display* display, Window window) {
+    int count = 0;
+    XIEventMask* masks = XIGetSelectedEvents(display, window, &count);
+    bool left = false;
+    for (int i = 0; i < count; ++i) {
+        for (int type : PointerEventsOfXInput2) {
+            if (type >= masks[i].mask_len * 8) continue;
+            XIClearMask(masks[i].mask, type);
+        }
     }
-#else
-    (void)message;
+    if (masks && count > 0) XISelectEvents(display, window, masks, count);
+    if (masks) XFree(masks);
+    masks = XIGetSelectedEvents(display, window, &count);
+    for (int i = 0; i < count; ++i) {
+        for (int type : PointerEventsOfXInput2)
+            left |= type < masks[i].mask_len * 8 && XIMaskIsSet(masks[i].mask, type);
+    }
+    if (masks) XFree(masks);
+    return !left;
+}
+
+} // namespace
+#endif
+
+// SDL selects XInput2's pointer motion on its windows (and touch, to tell touches from the
+// pointer); the server then sends no core motion to the window, and SDL makes its motion
+// events from XInput2 events that it frees before we can read them. We take the core events
+// back, which give every motion with its desktop and window position, warps and touches
+// included. Where that cannot be done, SDL's own events are the source.
+void SdlBackend::takeCorePointerEvents() {
+    pointerFromX_ = false;
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(VORN_XINPUT2)
+    if (!xDisplay_ || !xWindow_) return;
+    int opcode = 0, firstEvent = 0, firstError = 0;
+    if (!XQueryExtension(xDisplay_, "XInputExtension", &opcode, &firstEvent, &firstError)) {
+        pointerFromX_ = true; // nobody can have taken the core events
+        return;
+    }
+    // A server without XInput2 answers with an error, which must not end the program; it
+    // then reports no selection, and none can have been made.
+    XSync(xDisplay_, False);
+    auto* previous = XSetErrorHandler(ignoreXError);
+    pointerFromX_ = clearPointerEventsOfXInput2(xDisplay_, xWindow_);
+    XSync(xDisplay_, False);
+    XSetErrorHandler(previous);
 #endif
 }
 
 bool SdlBackend::handleEvent(const SDL_Event& event, InputRules& rules) {
     switch (event.type) {
     case SDL_MOUSEMOTION:
-        rules.feed(pointerInput(RawKind::PointerMove, event.motion.timestamp));
+        if (!pointerFromX_)
+            rules.feed(pointerInWindow(RawKind::PointerMove, event.motion.timestamp, event.motion.x,
+                                       event.motion.y));
         break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        handleButton(event.button, rules);
+    case SDL_MOUSEBUTTONUP: {
+        const std::int32_t code = buttonCode(event.button.button);
+        if (pointerFromX_ || code == 0) break;
+        handleButton(event.type == SDL_MOUSEBUTTONDOWN, code,
+                     pointerInWindow(RawKind::PointerMove, event.button.timestamp, event.button.x,
+                                     event.button.y),
+                     rules);
         break;
+    }
     case SDL_MOUSEWHEEL: {
         std::int32_t notches = event.wheel.y;
         if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
@@ -112,7 +172,7 @@ bool SdlBackend::handleEvent(const SDL_Event& event, InputRules& rules) {
     case SDL_WINDOWEVENT:
         return handleWindowEvent(event.window, rules);
     case SDL_SYSWMEVENT:
-        if (event.syswm.msg) notePointerEvent(*event.syswm.msg);
+        if (event.syswm.msg) handleSystemEvent(*event.syswm.msg, rules);
         break;
     case SDL_QUIT: {
         RawInput raw;
@@ -127,13 +187,53 @@ bool SdlBackend::handleEvent(const SDL_Event& event, InputRules& rules) {
     return false;
 }
 
+// A crossing into the window is a movement to where it happened; the crossing out is not:
+// the pointer is then outside, where the window sees no movement unless a button holds it.
+void SdlBackend::handleSystemEvent(const SDL_SysWMmsg& message, InputRules& rules) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (!pointerFromX_ || message.subsystem != SDL_SYSWM_X11) return;
+    const XEvent& x = message.msg.x11.event;
+    if (x.xany.window != xWindow_) return;
+    switch (x.type) {
+    case MotionNotify: {
+        const XMotionEvent& m = x.xmotion;
+        rules.feed(
+            pointerAt(RawKind::PointerMove, std::uint32_t(m.time), m.x, m.y, m.x_root, m.y_root));
+        break;
+    }
+    case EnterNotify: {
+        const XCrossingEvent& c = x.xcrossing;
+        rules.feed(
+            pointerAt(RawKind::PointerMove, std::uint32_t(c.time), c.x, c.y, c.x_root, c.y_root));
+        break;
+    }
+    case ButtonPress:
+    case ButtonRelease: {
+        const XButtonEvent& b = x.xbutton;
+        const std::int32_t code = xButtonCode(b.button);
+        if (code == 0) break;
+        handleButton(
+            x.type == ButtonPress, code,
+            pointerAt(RawKind::PointerMove, std::uint32_t(b.time), b.x, b.y, b.x_root, b.y_root),
+            rules);
+        break;
+    }
+    default:
+        break;
+    }
+#else
+    (void)message;
+    (void)rules;
+#endif
+}
+
 bool SdlBackend::handleWindowEvent(const SDL_WindowEvent& event, InputRules& rules) {
     if (event.windowID != SDL_GetWindowID(window_)) return false;
     RawInput raw;
     raw.timeMs = event.timestamp;
     switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        rules.feed(pointerInput(RawKind::FocusGained, event.timestamp));
+        rules.feed(pointerNow(RawKind::FocusGained, event.timestamp));
         return false;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         releaseButtons();
@@ -168,10 +268,7 @@ bool SdlBackend::handleWindowEvent(const SDL_WindowEvent& event, InputRules& rul
     }
 }
 
-void SdlBackend::handleButton(const SDL_MouseButtonEvent& event, InputRules& rules) {
-    std::int32_t code = buttonCode(event.button);
-    if (code == 0) return;
-    bool down = event.type == SDL_MOUSEBUTTONDOWN;
+void SdlBackend::handleButton(bool down, std::int32_t code, RawInput at, InputRules& rules) {
     if (down) {
         // Keep the pointer while a button is held, so a drag goes on outside the window.
         if (buttonsHeld_ == 0) SDL_CaptureMouse(SDL_TRUE);
@@ -179,8 +276,8 @@ void SdlBackend::handleButton(const SDL_MouseButtonEvent& event, InputRules& rul
     } else {
         buttonsHeld_ &= ~code;
     }
-    RawInput raw = pointerInput(RawKind::PointerMove, event.timestamp);
-    rules.feed(raw); // the press belongs where the pointer is, moved or not
+    rules.feed(at); // the press belongs where the pointer is, moved or not
+    RawInput raw = at;
     raw.kind = down ? RawKind::ButtonDown : RawKind::ButtonUp;
     raw.code = code;
     rules.feed(raw);
@@ -205,31 +302,58 @@ void SdlBackend::handleKey(const SDL_KeyboardEvent& event, InputRules& rules) {
     rules.feed(raw);
 }
 
-RawInput SdlBackend::pointerInput(RawKind kind, std::uint32_t timeMs) const {
+RawInput SdlBackend::pointerAt(RawKind kind, std::uint32_t timeMs, std::int32_t windowX,
+                               std::int32_t windowY, std::int32_t desktopX,
+                               std::int32_t desktopY) const {
     RawInput raw;
     raw.kind = kind;
     raw.timeMs = timeMs;
-    if (eventPointer_.fresh) {
-        raw.desktopX = eventPointer_.desktopX;
-        raw.desktopY = eventPointer_.desktopY;
-        raw.windowX = eventPointer_.windowX;
-        raw.windowY = eventPointer_.windowY;
-    } else {
-        int desktopX = 0, desktopY = 0, windowX = 0, windowY = 0;
-        // Desktop-absolute, so a window that is still catching up with a drag does not
-        // turn into pointer movement.
-        SDL_GetGlobalMouseState(&desktopX, &desktopY);
-        // Where the window is now, as the system reported it: that is what lies under
-        // the pointer, even while a requested move is still on its way.
-        SDL_GetWindowPosition(window_, &windowX, &windowY);
-        raw.desktopX = desktopX;
-        raw.desktopY = desktopY;
-        raw.windowX = desktopX - windowX;
-        raw.windowY = desktopY - windowY;
-    }
-    raw.pointerInside =
-        raw.windowX >= 0 && raw.windowY >= 0 && raw.windowX < width_ && raw.windowY < height_;
+    raw.desktopX = desktopX;
+    raw.desktopY = desktopY;
+    raw.windowX = windowX;
+    raw.windowY = windowY;
+    raw.pointerInside = windowX >= 0 && windowY >= 0 && windowX < width_ && windowY < height_;
     return raw;
+}
+
+// Where the pointer is now, for the events that carry no position of their own moment: X
+// tells in one answer, both positions of one moment; elsewhere SDL's record of the latest
+// movement.
+RawInput SdlBackend::pointerNow(RawKind kind, std::uint32_t timeMs) const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (xDisplay_ && xWindow_) {
+        Window root = 0, child = 0;
+        int desktopX = 0, desktopY = 0, windowX = 0, windowY = 0;
+        unsigned int buttons = 0;
+        if (XQueryPointer(xDisplay_, xWindow_, &root, &child, &desktopX, &desktopY, &windowX,
+                          &windowY, &buttons))
+            return pointerAt(kind, timeMs, windowX, windowY, desktopX, desktopY);
+        // On another screen: not inside, and no position on ours.
+        RawInput raw;
+        raw.kind = kind;
+        raw.timeMs = timeMs;
+        return raw;
+    }
+#endif
+    int windowX = 0, windowY = 0;
+    SDL_GetMouseState(&windowX, &windowY);
+    RawInput raw = pointerInWindow(kind, timeMs, windowX, windowY);
+    raw.pointerInside = raw.pointerInside && SDL_GetMouseFocus() == window_;
+    return raw;
+}
+
+// The position of one of SDL's mouse events. On X11 those come from events of XInput2 that
+// we could not read, and the window under the pointer may have moved since: the server is
+// asked, a round trip for each, only where the core events could not be had. Elsewhere the
+// event's own window position, on the desktop where the system last reported the window.
+RawInput SdlBackend::pointerInWindow(RawKind kind, std::uint32_t timeMs, std::int32_t windowX,
+                                     std::int32_t windowY) const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (xDisplay_ && xWindow_) return pointerNow(kind, timeMs);
+#endif
+    int left = 0, top = 0;
+    SDL_GetWindowPosition(window_, &left, &top);
+    return pointerAt(kind, timeMs, windowX, windowY, left + windowX, top + windowY);
 }
 
 void SdlBackend::releaseButtons() {

@@ -225,6 +225,80 @@ wait_exit() {
     return $status
 }
 
+# marker_column: the columns over which a new screenshot shows the marker ("none" for none).
+marker_column() {
+    shot
+    local c found=""
+    for c in 0 1 2 3 4 5 6; do
+        marker_over $c && found="$found$c"
+    done
+    echo "${found:-none}"
+}
+
+# lit_outline: which title-bar button of a new screenshot has its outline lit: "none",
+# "minimize" or "close" (the colours of the buttons' outer edges where it is none of them).
+lit_outline() {
+    shot
+    local edges
+    edges="$(wpixel 593 5),$(wpixel 645 5)"
+    case "$edges" in
+    "#000000,#000000") echo none ;;
+    "#FFFFFF,#000000") echo minimize ;;
+    "#000000,#FFFFFF") echo close ;;
+    *) echo "$edges" ;;
+    esac
+}
+
+# warp X Y: the pointer straight to window position (X, Y) in one jump, as a warp does: no
+# device moves in between.
+warp() {
+    xdotool mousemove $((WIN_X + $1)) $((WIN_Y + $2))
+}
+
+shows() {
+    [ "$($1)" = "$2" ]
+}
+
+# follow_warps STATE "X Y EXPECTED"...: for each entry, warps the pointer to window position
+# (X, Y) and waits until STATE (a command that prints what the window shows) prints EXPECTED.
+# An EXPECTED of "=" is a warp that changes nothing: once the screen has settled, STATE still
+# prints what it did before.
+follow_warps() {
+    local state=$1
+    shift
+    local entry x y expected last=""
+    for entry in "$@"; do
+        read -r x y expected <<<"$entry"
+        warp "$x" "$y"
+        if [ "$expected" = "=" ]; then
+            poll 30 screen_settled || fail "the screen does not settle after a warp to ($x, $y)"
+            shows "$state" "$last" || fail "$state: $($state) after a warp to ($x, $y), expected it to stay $last"
+        else
+            poll 30 shows "$state" "$expected" ||
+                fail "$state: $($state) after a warp to ($x, $y), expected $expected"
+            last=$expected
+        fi
+    done
+}
+
+# The hover rules by warps alone, after the pointer is known to be inside the window. Both
+# sides of every boundary of the column strips (each warp moves the marker to another column,
+# or keeps it where the rules keep it), and of the title strip; the pointer ends over column 3.
+warp_over_column_boundaries() {
+    follow_warps marker_column "320 200 3" "194 200 1" "193 200 0" "246 200 2" "245 200 1" \
+        "298 200 3" "297 200 2" "350 200 4" "349 200 3" "402 200 5" "401 200 4" "454 200 6" \
+        "453 200 5" "142 200 0" "141 200 =" "505 200 6" "506 200 =" "300 30 =" "300 31 3"
+}
+
+# Onto the title-bar buttons and off them by warps: both sides of the edges between the drag
+# band, minimize and close; off to the drag band and out of the window. The first warp back
+# in only enters, which lights nothing.
+warp_over_buttons() {
+    follow_warps lit_outline "300 10 none" "594 10 minimize" "593 10 none" "619 10 close" \
+        "618 10 minimize" "647 10 close" "606 10 minimize" "300 10 none" "632 10 close" \
+        "$((GAME_W + 40)) 10 none" "625 10 =" "633 10 close" "632 40 =" "300 10 none"
+}
+
 # bmp_crop FILE X Y W H: area (X, Y, W x H) of a 24-bit BMP as $WORK/NAME-X-Y.ppm; prints
 # that path.
 bmp_crop() {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows program under wine, in a window under Xvfb, started from another working
 # directory: centred at 648 x 511, the title bar drawn, the background and "Option" beside
-# the program, the program's icon, a click in column 3 answered by the computer, a drag by
-# the title bar, a close request that closes nothing, the minimize button, the picture painted
-# again on restore, Escape ending it with status 0.
+# the program, the program's icon, the hover marker and the title-bar buttons following the
+# pointer moved by warps alone, a click right after a warp into column 5 answered by the
+# computer, a drag by the title bar, a close request that closes nothing, the minimize button,
+# the picture painted again on restore, Escape ending it with status 0.
 # $1: the cross build folder (vorn.exe and res/). Needs WINEPREFIX set to a ready prefix.
 . "$(dirname "$0")/../window/lib.sh"
 build=$1
@@ -70,23 +71,31 @@ piece() {
     fi
 }
 
-# The computer's answer to a first piece in column 3 lies in the bottom row or on it.
+# The computer's answer to a first piece in column 5 lies in the bottom row or on it.
 answered() {
     shot
-    [ "$(piece 3 0)" = red ] || return 1
-    [ "$(piece 3 1)" = blue ] && return 0
+    [ "$(piece 5 0)" = red ] || return 1
+    [ "$(piece 5 1)" = blue ] && return 0
     local column
-    for column in 0 1 2 4 5 6; do
+    for column in 0 1 2 3 4 6; do
         [ "$(piece "$column" 0)" = blue ] && return 0
     done
     return 1
 }
 
+# The pointer moved by warps alone: the first warp may only set the reference and the next
+# only enter; from then on every warp counts. The marker ends over column 3.
+warp 220 200
+warp 230 200
+warp_over_column_boundaries
+warp_over_buttons
+
 shot
-[ "$(piece 3 0)" = none ] || fail "column 3 is not empty at the start"
-pointer_to $((142 + 52 * 3 + 26)) 200
+[ "$(piece 5 0)" = none ] || fail "column 5 is not empty at the start"
+# The click comes at once after the warp.
+warp 430 200
 click
-poll 30 answered || fail "no red piece in column 3 with the computer's blue answer"
+poll 30 answered || fail "no red piece in column 5 with the computer's blue answer"
 
 # Dragging by the title bar moves the window by the pointer's own movement.
 at_position() {
