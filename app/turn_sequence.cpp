@@ -6,7 +6,7 @@
 namespace {
 
 constexpr std::int32_t FallStartY = MarkerY;
-constexpr std::int32_t FallStep = 3;
+constexpr std::int32_t FallPixelsPerStep = 3;
 constexpr std::int32_t FallSleepMs = 2;
 
 // The corner of the two toggle buttons.
@@ -24,7 +24,8 @@ void endGame(GameApp& app, std::int32_t winner) {
     }
 }
 
-void drawFallFrame(GameApp& app, std::int32_t y) {
+// One step of a fall: the whole window with the falling piece at y, as a picture of its own.
+void drawFallStep(GameApp& app, std::int32_t y) {
     clearWorkPage();
     app.frame.drawFrame();
     putImage(nullptr, BackgroundX, BackgroundY, app.images[BackgroundImage], PutOpaque, 255);
@@ -83,10 +84,11 @@ void finishDrop(GameApp& app) {
 
 void animateDrop(GameApp& app) {
     const std::int32_t restingY = PieceTop + PieceStep * app.dropDepth;
-    for (std::int32_t y = FallStartY; y <= restingY; y += FallStep) {
+    // A fall step is a frame outside the main loop: it polls, draws, sleeps and presents.
+    for (std::int32_t y = FallStartY; y <= restingY; y += FallPixelsPerStep) {
         // Only the title bar reacts during the fall; whatever else was input is gone.
         if (pollEvent(app.event)) app.frame.handleFrameEvent(app.event);
-        drawFallFrame(app, y);
+        drawFallStep(app, y);
         sleepMs(FallSleepMs);
         presentWorkPage();
     }

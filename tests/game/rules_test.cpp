@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
 
-struct GameState {
+struct StateCopy {
     Cells board;
     Cells display;
     std::int32_t turn;
@@ -18,7 +20,7 @@ struct GameState {
 };
 
 // Taken during static initialisation, before any test has touched the game state.
-const GameState atLoad{Board, displayBoard, turn, movesLeft, fallingPieceImage};
+const StateCopy atLoad{Board, displayBoard, turn, movesLeft, fallingPieceImage};
 
 TEST(GameState, HoldsItsValuesAtLoad) {
     EXPECT_EQ(atLoad.board, Cells{});
@@ -53,12 +55,29 @@ TEST(GameState, SyncCopiesEveryCellOfTheLiveBoard) {
     resetGame();
 }
 
+// Walks every cell: a diagonal starts where the cell before it (up and to the side it comes
+// from) is off the board, and counts when it holds 4 or more cells. Entries 0 to 5 must be
+// the right-and-down ones, 6 to 11 the left-and-down ones, each diagonal once.
 TEST(DiagonalStarts, AreTheTwelveLongDiagonals) {
-    const std::uint8_t expected[12][2] = {{0, 3}, {0, 4}, {0, 5}, {1, 5}, {2, 5}, {3, 5},
-                                          {6, 3}, {6, 4}, {6, 5}, {5, 5}, {4, 5}, {3, 5}};
-    for (std::size_t entry = 0; entry < 12; ++entry) {
-        EXPECT_EQ(diagonalStarts[entry].column, expected[entry][0]) << "entry " << entry;
-        EXPECT_EQ(diagonalStarts[entry].row, expected[entry][1]) << "entry " << entry;
+    const auto onBoard = [](int column, int row) {
+        return column >= 0 && column < Columns && row >= 0 && row < Rows;
+    };
+    for (int half = 0; half < 2; ++half) {
+        const int step = half == 0 ? 1 : -1; // columns per row down
+        std::set<std::pair<int, int>> expected;
+        for (int column = 0; column < Columns; ++column) {
+            for (int row = 0; row < Rows; ++row) {
+                if (onBoard(column - step, row + 1)) continue;
+                int length = 0;
+                while (onBoard(column + step * length, row - length)) ++length;
+                if (length >= 4) expected.insert({column, row});
+            }
+        }
+        std::set<std::pair<int, int>> listed;
+        for (std::size_t entry = 6 * std::size_t(half); entry < 6 * std::size_t(half) + 6; ++entry)
+            listed.insert({diagonalStarts[entry].column, diagonalStarts[entry].row});
+        EXPECT_EQ(listed, expected) << (half == 0 ? "right and down" : "left and down");
+        EXPECT_EQ(expected.size(), 6u);
     }
 }
 
