@@ -1,4 +1,5 @@
-// The frame's per-frame painting and its mouse handling: drag, minimize, close, hover.
+// The frame's chrome drawn on the work page in every pass, and its mouse handling: drag,
+// minimize, close, hover.
 
 #include "widgets/frame_window.h"
 
