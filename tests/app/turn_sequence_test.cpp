@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "picture_check.h"
 
 #include <algorithm>
 #include <vector>
@@ -128,6 +129,23 @@ TEST_F(TurnTest, FramesPerDropFollowTheRestingRow) {
         animateDrop(*app);
         EXPECT_EQ(backend.shows - before, expectedFrames[k]) << k;
         EXPECT_EQ(backend.sleptMs - slept, 2 * expectedFrames[k]) << k;
+    }
+}
+
+// Each fall frame waits its 2 ms between its poll and its present: presented first and
+// slept after, every frame would come 2 ms early.
+TEST_F(TurnTest, EveryFallFrameSleepsBeforeItIsPresented) {
+    pointTo(160, 200); // column 0, empty: 106 fall frames
+    std::vector<std::int64_t> sleptAtPump;
+    backend.onPump = [&](HeadlessBackend& b, int) { sleptAtPump.push_back(b.sleptMs); };
+    backend.press();
+    frames(1);
+    backend.onPump = nullptr;
+    // The loop's poll, then a poll and a present for each fall frame.
+    ASSERT_GE(sleptAtPump.size(), 1u + 2 * 106);
+    for (std::size_t i = 0; i < 106; ++i) {
+        const std::size_t poll = 1 + 2 * i;
+        EXPECT_EQ(sleptAtPump[poll + 1] - sleptAtPump[poll], 2) << "fall frame " << i;
     }
 }
 
@@ -370,11 +388,7 @@ TEST_F(TurnTest, FirstFallFrameShowsWhatTheLoopShowedBeforeThePress) {
         frames(1);
         first = capture.page;
     }
-    ASSERT_EQ(first.size(), before.size());
-    std::size_t differ = 0;
-    while (differ < first.size() && first[differ] == before[differ]) ++differ;
-    EXPECT_EQ(differ, first.size())
-        << "first difference at x " << differ % 648 << ", y " << differ / 648;
+    EXPECT_TRUE(samePicture(first, before, WindowWidth, WindowHeight, "first fall frame"));
 }
 
 TEST_F(TurnTest, TheBeepComesAfterTheLastFallFrame) {

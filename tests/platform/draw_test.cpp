@@ -1,3 +1,4 @@
+#include "picture_check.h"
 #include "platform/core/draw.h"
 #include "platform/core/font8x8.h"
 #include "platform/core/pages.h"
@@ -170,7 +171,7 @@ TEST(DrawLine, AnyDirectionIsNearestPixelPerStepWithBothEnds) {
         expectLineShape(image, x1, y1, x2, y2);
         ImageData reversed = makeImage(20, 20, Ground);
         drawLine(&reversed, x2, y2, x1, y1, Ink);
-        EXPECT_EQ(reversed.pixels, image.pixels);
+        EXPECT_TRUE(samePicture(reversed.pixels, image.pixels, 20, 20, "reversed line"));
     }
 }
 
@@ -179,7 +180,7 @@ TEST(DrawLine, RelativeEndIsAnOffset) {
     drawLine(&relative, 2, 6, 7, -4, Ink, true);
     ImageData absolute = makeImage(12, 9, Ground);
     drawLine(&absolute, 2, 6, 9, 2, Ink);
-    EXPECT_EQ(relative.pixels, absolute.pixels);
+    EXPECT_TRUE(samePicture(relative.pixels, absolute.pixels, 12, 9, "relative line"));
     EXPECT_EQ(relative.at(9, 2), Ink);
 }
 

@@ -1,6 +1,7 @@
 // Work-page drawing is recorded and a frame that repeats the last one is neither run nor
 // shown. What is shown must still be exactly what running every frame in full gives.
 
+#include "picture_check.h"
 #include "platform/core/bmp.h"
 #include "platform/core/pages.h"
 #include "platform/headless/headless.h"
@@ -58,10 +59,9 @@ class WorkPageTest : public ::testing::Test {
         presentWorkPage();
         Image reference = createImage(PageW, PageH, PageClearColour);
         draw(reference);
-        for (std::int32_t y = 0; y < PageH; ++y)
-            for (std::int32_t x = 0; x < PageW; ++x)
-                ASSERT_EQ(shown(x, y), reference->at(x, y)) << label << " at " << x << "," << y;
+        const std::vector<Colour> expected = reference->pixels;
         destroyImage(reference);
+        ASSERT_TRUE(samePicture(backend.shown, expected, PageW, PageH, label));
     }
 
     std::string writeBmp(Colour colour) {

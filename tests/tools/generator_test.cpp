@@ -42,7 +42,8 @@ TEST(GeneratorOffWindows, ReproducesEveryCommittedPictureByteForByte) {
     for (const std::string& name : made) {
         if (!committed.count(name)) continue;
         EXPECT_TRUE(readBytes(out / name) == readBytes(resFolder() / name))
-            << name << " differs from the committed file; run make_pictures res";
+            << name << " differs from the committed file; run make_pictures res\n  made:      "
+            << (out / name).string() << "\n  committed: " << (resFolder() / name).string();
     }
 }
 

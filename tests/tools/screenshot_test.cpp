@@ -19,7 +19,9 @@ TEST(ScreenshotOffWindows, ReproducesTheCommittedScreenshotByteForByte) {
     EXPECT_EQ(be32(made, 20), 511u);
     EXPECT_TRUE(made == readBytes(fs::path(VORN_SOURCE_DIR) / "docs" / "screenshot.png"))
         << "docs/screenshot.png differs from the game's frame; run "
-           "make_screenshot res docs/screenshot.png (or build the target pictures)";
+           "make_screenshot res docs/screenshot.png (or build the target pictures)\n  made:      "
+        << out.string()
+        << "\n  committed: " << (fs::path(VORN_SOURCE_DIR) / "docs" / "screenshot.png").string();
 }
 
 TEST(ScreenshotOffWindows, RefusesMissingArguments) {

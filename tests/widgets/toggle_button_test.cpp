@@ -1,3 +1,4 @@
+#include "picture_check.h"
 #include "platform/headless/headless.h"
 #include "widgets/toggle_button.h"
 
@@ -162,7 +163,8 @@ TEST_F(ToggleButtonTest, TwoReleasesToggleTwiceBackToTheOffLook) {
     EXPECT_EQ(release(), 1);
     EXPECT_EQ(release(), 1);
     EXPECT_EQ(button.getState(), 0);
-    EXPECT_EQ(button.faceImage->pixels, offLook);
+    EXPECT_TRUE(samePicture(button.faceImage->pixels, offLook, button.faceImage->width,
+                            button.faceImage->height, "face"));
 }
 
 TEST_F(ToggleButtonTest, StoredPointerStartsAtOriginAndIgnoresMouseEnter) {
