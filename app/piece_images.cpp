@@ -1,5 +1,7 @@
 #include "app/game_app.h"
 
+#include "platform/core/rounding.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,7 +11,7 @@ constexpr std::int32_t DiscRadius = 20;
 constexpr double PeakAlpha = 167.0;
 
 // The disc's flat middle ends where b reaches S * S; S also sets the number of sheen steps.
-const std::int32_t S = std::int32_t(std::lround(std::sqrt(5.0 * DiscRadius)));
+const std::int32_t S = std::int32_t(roundHalfAway(std::sqrt(5.0 * DiscRadius)));
 
 void drawDisc(GameApp& app, Image image) {
     const Colour rgb = Colour(app.splitRed) << 16 | Colour(app.splitGreen) << 8 | app.splitBlue;
@@ -21,7 +23,7 @@ void drawDisc(GameApp& app, Image image) {
             if (b < 0) continue;
             b = std::min(b, S * S);
             const double g = double(b) / S / S;
-            const Colour alpha = Colour(std::lround(PeakAlpha * g * g * g));
+            const Colour alpha = Colour(roundHalfAway(PeakAlpha * g * g * g));
             setPixel(image, x, y, alpha << 24 | rgb);
         }
     }
@@ -29,7 +31,7 @@ void drawDisc(GameApp& app, Image image) {
 
 // Ever smaller white circles, all touching the top edge, each written over the last.
 void drawSheen(Image image) {
-    const std::int32_t n = std::int32_t(std::lround(DiscRadius - S / 2.0));
+    const std::int32_t n = std::int32_t(roundHalfAway(DiscRadius - S / 2.0));
     for (std::int32_t i = 0; i <= n; ++i) {
         const Colour alpha = Colour(i * ((300 - i) / DiscRadius));
         fillCircle(image, DiscRadius, n - i, n - i, alpha << 24 | 0xFFFFFF);

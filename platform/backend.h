@@ -19,8 +19,14 @@ class Backend {
     // vertical sync, and keeps them: the window's picture is the only copy of the visible
     // page while drawing goes to the other page.
     virtual void show(const Colour* pixels, std::int32_t width, std::int32_t height) = 0;
-    // The picture last shown, width x height as shown; null when there is none.
+    // The picture last shown, width x height as shown; null when there is none or it is
+    // not kept in our memory.
     virtual const Colour* shownPicture() const = 0;
+    // Whether the window keeps the picture last shown and can give it back through
+    // readShownPicture, so that nobody else needs a copy.
+    virtual bool keepsPicture() const { return shownPicture() != nullptr; }
+    // Copies the picture last shown (width x height) into to; false when there is none.
+    virtual bool readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const;
     // Hands every pending raw input to rules, without waiting. Returns true when the
     // window's picture was lost (exposed, shown, restored) and must be shown again.
     virtual bool pumpInput(InputRules& rules) = 0;

@@ -9,6 +9,8 @@
 #include "platform/core/pages.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -63,9 +65,26 @@ void openScreen(std::int32_t width, std::int32_t height) {
     w.open = w.backend && w.backend->openWindow(width, height);
 }
 
+bool Backend::readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const {
+    const Colour* shown = shownPicture();
+    if (!shown || width <= 0 || height <= 0) return false;
+    std::memcpy(to, shown, std::size_t(width) * std::size_t(height) * sizeof(Colour));
+    return true;
+}
+
 void setWorkPage(std::int32_t page) {
     Window& w = window();
-    selectWorkPage(page, w.backend && w.open && w.shown ? w.backend->shownPicture() : nullptr);
+    const bool shown = w.backend && w.open && w.shown;
+    const Colour* picture = shown ? w.backend->shownPicture() : nullptr;
+    // A window that keeps its picture elsewhere (in a display server) gives a copy.
+    std::vector<Colour> copy;
+    if (shown && !picture && page == 0 && visiblePage().pixels.empty()) {
+        const ImageData& work = workPageStorage();
+        copy.resize(std::size_t(work.width) * std::size_t(work.height));
+        if (!copy.empty() && w.backend->readShownPicture(copy.data(), work.width, work.height))
+            picture = copy.data();
+    }
+    selectWorkPage(page, picture);
 }
 
 void presentWorkPage() {
@@ -87,7 +106,7 @@ void presentWorkPage() {
         w.mustShow = false;
     }
     // Page 0 may leave its picture to the window only where it can be read back from there.
-    copyWorkPageToVisible(showing && w.backend->shownPicture() != nullptr);
+    copyWorkPageToVisible(showing && w.backend->keepsPicture());
 }
 
 bool pollEvent(InputEvent& record) {

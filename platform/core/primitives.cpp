@@ -1,6 +1,7 @@
 #include "platform/core/primitives.h"
 
 #include "platform/core/font8x8.h"
+#include "platform/core/rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,7 +109,7 @@ std::int32_t toPixel(double v) {
     if (std::isnan(v)) return 0;
     constexpr double Max = std::numeric_limits<std::int32_t>::max();
     constexpr double Min = std::numeric_limits<std::int32_t>::min();
-    const double rounded = std::round(v); // halves away from zero
+    const double rounded = roundHalfAway(v);
     if (rounded >= Max) return std::numeric_limits<std::int32_t>::max();
     if (rounded <= Min) return std::numeric_limits<std::int32_t>::min();
     return std::int32_t(rounded);

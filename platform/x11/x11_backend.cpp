@@ -6,16 +6,17 @@
 
 #include "platform/x11/x11_icon.h"
 #include "platform/x11/x11_keys.h"
+#include "platform/x11/x11_rows.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
-#include <X11/cursorfont.h>
 
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -91,30 +92,6 @@ int noteAttachError(Display*, XErrorEvent*) {
     return 0;
 }
 
-// A mask's lowest bit and its width in bits.
-struct Channel {
-    int shift = 0, bits = 0;
-};
-Channel channelOf(unsigned long mask) {
-    Channel c;
-    if (mask == 0) return c;
-    while (!(mask & 1)) {
-        mask >>= 1;
-        ++c.shift;
-    }
-    while (mask & 1) {
-        mask >>= 1;
-        ++c.bits;
-    }
-    return c;
-}
-unsigned long place(std::uint32_t value8, Channel c) {
-    if (c.bits == 0) return 0;
-    const unsigned long v =
-        c.bits >= 8 ? (unsigned long)value8 << (c.bits - 8) : (unsigned long)value8 >> (8 - c.bits);
-    return v << c.shift;
-}
-
 // Waits for the server to have read the segment of one picture put.
 struct CompletionOf {
     int type;
@@ -162,14 +139,17 @@ bool X11Backend::openWindow(std::int32_t width, std::int32_t height) {
 
     const std::int32_t x = floorHalf(DisplayWidth(display_, screen_) - width);
     const std::int32_t y = floorHalf(DisplayHeight(display_, screen_) - height);
+    // No cursor of its own: the window shows the desktop's arrow, in the desktop's theme.
+    // Making one would load libXcursor and its theme files before the first frame.
+    // No cursor of its own: the window shows the desktop's arrow, in the desktop's theme.
+    // Making one would load libXcursor and its theme files before the first frame.
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = picture_;
     attributes.border_pixel = 0;
     attributes.event_mask = ClientEvents;
-    attributes.cursor = XCreateFontCursor(display_, XC_left_ptr);
     window_ = XCreateWindow(display_, root_, x, y, unsigned(width), unsigned(height), 0, int(depth),
-                            InputOutput, CopyFromParent,
-                            CWBackPixmap | CWBorderPixel | CWEventMask | CWCursor, &attributes);
+                            InputOutput, CopyFromParent, CWBackPixmap | CWBorderPixel | CWEventMask,
+                            &attributes);
     if (!window_) cannotOpen("no window");
     reportedX_ = x;
     reportedY_ = y;
@@ -216,13 +196,13 @@ bool X11Backend::openWindow(std::int32_t width, std::int32_t height) {
     input_.reset(width, height);
     input_.setDetectableAutoRepeat(detectable == True);
     evdev_ = -1;
-    createPicture();
+    createBand();
     return true;
 }
 
 void X11Backend::closeWindow() {
     if (!display_) return;
-    destroyPicture();
+    destroyBand();
     if (window_) XDestroyWindow(display_, window_);
     if (gc_) XFreeGC(display_, gc_);
     if (picture_) XFreePixmap(display_, picture_);
@@ -231,44 +211,50 @@ void X11Backend::closeWindow() {
     picture_ = None;
 }
 
-// The picture we send from: our words as they are where the server's pixels are 32-bit
+// Rows a band carries at a time: a tenth of the window's memory, where a whole picture
+// would take 1.3 MB of ours that the server holds already.
+constexpr std::int32_t BandRows = 64;
+
+// The band we send through: our words as they are where the server's pixels are 32-bit
 // 0x00RRGGBB in our byte order, the usual case; else converted pixel by pixel.
-void X11Backend::createPicture() {
+void X11Backend::createBand() {
     Visual* visual = DefaultVisual(display_, screen_);
     const unsigned depth = unsigned(DefaultDepth(display_, screen_));
+    const unsigned rows = unsigned(std::min(BandRows, height_));
     shared_ = false;
-    shmReading_ = false;
+    bandRead_ = true;
     shown_ = false;
+    rowPrints_.assign(std::size_t(height_), 0);
     if (XShmQueryExtension(display_)) {
-        image_ = XShmCreateImage(display_, visual, depth, ZPixmap, nullptr, &shm_, unsigned(width_),
-                                 unsigned(height_));
-        if (image_ && !attachSharedMemory()) {
-            XDestroyImage(image_);
-            image_ = nullptr;
+        band_ = XShmCreateImage(display_, visual, depth, ZPixmap, nullptr, &shm_, unsigned(width_),
+                                rows);
+        if (band_ && !attachSharedMemory()) {
+            XDestroyImage(band_);
+            band_ = nullptr;
         }
-        shared_ = image_ != nullptr;
+        shared_ = band_ != nullptr;
     }
-    if (!image_) {
-        image_ = XCreateImage(display_, visual, depth, ZPixmap, 0, nullptr, unsigned(width_),
-                              unsigned(height_), 32, 0);
-        if (!image_) cannotOpen("no picture");
+    if (!band_) {
+        band_ = XCreateImage(display_, visual, depth, ZPixmap, 0, nullptr, unsigned(width_), rows,
+                             32, 0);
+        if (!band_) cannotOpen("no picture");
         // Our order; Xlib swaps where the server's differs.
-        image_->byte_order = littleEndianHost() ? LSBFirst : MSBFirst;
-        image_->data = static_cast<char*>(
-            std::calloc(std::size_t(image_->bytes_per_line), std::size_t(height_)));
-        if (!image_->data) cannotOpen("no memory");
+        band_->byte_order = littleEndianHost() ? LSBFirst : MSBFirst;
     }
     ourWords_ = visual->c_class == TrueColor && visual->red_mask == 0xFF0000 &&
                 visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF &&
-                image_->bits_per_pixel == 32 &&
-                image_->bytes_per_line == width_ * std::int32_t(sizeof(Colour)) &&
-                image_->byte_order == (littleEndianHost() ? LSBFirst : MSBFirst);
-    held_.clear();
-    if (!ourWords_) held_.assign(std::size_t(width_) * std::size_t(height_), 0xFF000000u);
+                band_->bits_per_pixel == 32 &&
+                band_->bytes_per_line == width_ * std::int32_t(sizeof(Colour)) &&
+                band_->byte_order == (littleEndianHost() ? LSBFirst : MSBFirst);
+    if (!shared_ && !ourWords_) {
+        band_->data = static_cast<char*>(
+            std::calloc(std::size_t(band_->bytes_per_line), std::size_t(band_->height)));
+        if (!band_->data) cannotOpen("no memory");
+    }
 }
 
 bool X11Backend::attachSharedMemory() {
-    const std::size_t bytes = std::size_t(image_->bytes_per_line) * std::size_t(height_);
+    const std::size_t bytes = std::size_t(band_->bytes_per_line) * std::size_t(band_->height);
     shm_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (shm_.shmid < 0) return false;
     shm_.shmaddr = static_cast<char*>(shmat(shm_.shmid, nullptr, 0));
@@ -277,7 +263,7 @@ bool X11Backend::attachSharedMemory() {
         return false;
     }
     shm_.readOnly = True;
-    image_->data = shm_.shmaddr;
+    band_->data = shm_.shmaddr;
     attachFailed = false;
     XErrorHandler previous = XSetErrorHandler(noteAttachError);
     const bool sent = XShmAttach(display_, &shm_);
@@ -290,84 +276,111 @@ bool X11Backend::attachSharedMemory() {
         return true;
     }
     shmdt(shm_.shmaddr);
-    image_->data = nullptr;
+    band_->data = nullptr;
     return false;
 }
 
-void X11Backend::destroyPicture() {
-    if (!image_) return;
-    waitUntilPictureRead();
+void X11Backend::destroyBand() {
+    if (!band_) return;
+    waitUntilBandRead();
     if (shared_) {
         XShmDetach(display_, &shm_);
         XSync(display_, False);
         shmdt(shm_.shmaddr);
-        image_->data = nullptr;
+        band_->data = nullptr;
+    } else if (ourWords_) {
+        band_->data = nullptr; // the caller's picture, lent for one put
     }
-    XDestroyImage(image_); // frees the plain picture's memory with it
-    image_ = nullptr;
+    XDestroyImage(band_); // frees a band of our own with it
+    band_ = nullptr;
     shared_ = false;
     shown_ = false;
 }
 
-void X11Backend::waitUntilPictureRead() {
-    if (!shmReading_) return;
+void X11Backend::waitUntilBandRead() {
+    if (bandRead_) return;
     CompletionOf want{shmCompletion_, picture_};
     XEvent event;
     XIfEvent(display_, &event, isCompletion, reinterpret_cast<XPointer>(&want));
-    shmReading_ = false;
+    bandRead_ = true;
 }
 
 // Only the rows that changed go to the server; the first show sends all of them.
 void X11Backend::show(const Colour* pixels, std::int32_t width, std::int32_t height) {
-    if (!window_ || !image_ || !pixels || width != width_ || height != height_) return;
-    waitUntilPictureRead();
-    Colour* held = ourWords_ ? reinterpret_cast<Colour*>(image_->data) : held_.data();
-    const std::size_t rowBytes = std::size_t(width) * sizeof(Colour);
-    std::int32_t first = -1, last = -1;
-    for (std::int32_t y = 0; y < height; ++y) {
-        const Colour* from = pixels + std::size_t(y) * width;
-        Colour* to = held + std::size_t(y) * width;
-        if (shown_ && std::memcmp(to, from, rowBytes) == 0) continue;
-        copyPixels(to, from, std::size_t(width));
-        if (!ourWords_) convertRow(y);
-        if (first < 0) first = y;
-        last = y;
+    if (!window_ || !band_ || !pixels || width != width_ || height != height_) return;
+    std::int32_t run = -1; // first row of the run of changed rows being collected
+    bool sent = false;
+    for (std::int32_t y = 0; y <= height; ++y) {
+        bool changed = false;
+        if (y < height) {
+            const std::uint64_t print =
+                rowFingerprint(pixels + std::size_t(y) * width, std::size_t(width));
+            changed = !shown_ || print != rowPrints_[std::size_t(y)];
+            rowPrints_[std::size_t(y)] = print;
+        }
+        if (changed && run < 0) run = y;
+        if (!changed && run >= 0) {
+            sendRows(pixels, run, y - run);
+            run = -1;
+            sent = true;
+        }
     }
     shown_ = true;
-    if (first >= 0) sendRows(first, last - first + 1);
+    if (sent) XFlush(display_);
     timing_.presented();
 }
 
-void X11Backend::convertRow(std::int32_t y) {
-    Visual* visual = DefaultVisual(display_, screen_);
-    const Channel red = channelOf(visual->red_mask), green = channelOf(visual->green_mask),
-                  blue = channelOf(visual->blue_mask);
-    const Colour* row = held_.data() + std::size_t(y) * width_;
-    for (std::int32_t x = 0; x < width_; ++x) {
-        const Colour c = row[x];
-        XPutPixel(image_, x, y,
-                  place((c >> 16) & 0xFF, red) | place((c >> 8) & 0xFF, green) |
-                      place(c & 0xFF, blue));
-    }
-}
-
-void X11Backend::sendRows(std::int32_t first, std::int32_t count) {
-    if (shared_) {
-        XShmPutImage(display_, picture_, gc_, image_, 0, first, 0, first, unsigned(width_),
-                     unsigned(count), True);
-        shmReading_ = true;
-    } else {
-        XPutImage(display_, picture_, gc_, image_, 0, first, 0, first, unsigned(width_),
-                  unsigned(count));
-    }
+void X11Backend::sendRows(const Colour* pixels, std::int32_t first, std::int32_t count) {
+    for (std::int32_t done = 0; done < count; done += BandRows)
+        sendBand(pixels, first + done, std::min(BandRows, count - done));
     // The window shows its background, which is the picture.
     XClearArea(display_, window_, 0, first, unsigned(width_), unsigned(count), False);
-    XFlush(display_);
 }
 
-const Colour* X11Backend::shownPicture() const {
-    if (!shown_) return nullptr;
-    return ourWords_ ? reinterpret_cast<const Colour*>(image_->data) : held_.data();
+void X11Backend::sendBand(const Colour* pixels, std::int32_t first, std::int32_t count) {
+    const Colour* rows = pixels + std::size_t(first) * width_;
+    if (!shared_ && ourWords_) {
+        // Straight from the caller's picture, which Xlib has sent when the call returns.
+        band_->data = reinterpret_cast<char*>(const_cast<Colour*>(rows));
+        XPutImage(display_, picture_, gc_, band_, 0, 0, 0, first, unsigned(width_),
+                  unsigned(count));
+        band_->data = nullptr;
+        return;
+    }
+    waitUntilBandRead();
+    if (ourWords_) {
+        copyPixels(reinterpret_cast<Colour*>(band_->data), rows,
+                   std::size_t(width_) * std::size_t(count));
+    } else {
+        Visual* v = DefaultVisual(display_, screen_);
+        for (std::int32_t y = 0; y < count; ++y)
+            for (std::int32_t x = 0; x < width_; ++x)
+                XPutPixel(band_, x, y,
+                          visualPixel(rows[std::size_t(y) * width_ + x], v->red_mask, v->green_mask,
+                                      v->blue_mask));
+    }
+    if (shared_) {
+        XShmPutImage(display_, picture_, gc_, band_, 0, 0, 0, first, unsigned(width_),
+                     unsigned(count), True);
+        bandRead_ = false;
+    } else {
+        XPutImage(display_, picture_, gc_, band_, 0, 0, 0, first, unsigned(width_),
+                  unsigned(count));
+    }
+}
+
+bool X11Backend::readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const {
+    if (!shown_ || width != width_ || height != height_) return false;
+    XImage* image =
+        XGetImage(display_, picture_, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image) return false;
+    Visual* v = DefaultVisual(display_, screen_);
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x)
+            to[std::size_t(y) * width + x] =
+                colourOfPixel(XGetPixel(image, x, y), v->red_mask, v->green_mask, v->blue_mask);
+    XDestroyImage(image);
+    return true;
 }
 
 bool X11Backend::pumpInput(InputRules& rules) {
@@ -385,7 +398,7 @@ bool X11Backend::pumpInput(InputRules& rules) {
 
 bool X11Backend::ownEvent(const XEvent& event) {
     if (shmCompletion_ >= 0 && event.type == shmCompletion_) {
-        shmReading_ = false;
+        bandRead_ = true;
         return true;
     }
     switch (event.type) {

@@ -15,12 +15,16 @@
 #include <vector>
 
 struct _snd_pcm;
+struct AlsaCalls;
 
 class X11Backend final : public Backend, private X11Queries {
   public:
     bool openWindow(std::int32_t width, std::int32_t height) override;
     void show(const Colour* pixels, std::int32_t width, std::int32_t height) override;
-    const Colour* shownPicture() const override;
+    // The picture is kept in the server, not here: it is read back when asked for.
+    const Colour* shownPicture() const override { return nullptr; }
+    bool keepsPicture() const override { return shown_; }
+    bool readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const override;
     bool pumpInput(InputRules& rules) override;
     void sleepMs(std::int32_t ms) override;
     void waitForInput(std::int32_t timeoutMs) override;
@@ -40,12 +44,12 @@ class X11Backend final : public Backend, private X11Queries {
     void answerPing(const XClientMessageEvent& ping) override;
 
     void closeWindow();
-    void createPicture();
-    void destroyPicture();
+    void createBand();
+    void destroyBand();
     bool attachSharedMemory();
-    void waitUntilPictureRead();
-    void sendRows(std::int32_t first, std::int32_t count);
-    void convertRow(std::int32_t y);
+    void waitUntilBandRead();
+    void sendRows(const Colour* pixels, std::int32_t first, std::int32_t count);
+    void sendBand(const Colour* pixels, std::int32_t first, std::int32_t count);
     void applyIcon();
     void configured(const XConfigureEvent& event);
     // Takes an event out of the queue for the backend itself; false leaves it to input.
@@ -67,17 +71,19 @@ class X11Backend final : public Backend, private X11Queries {
     GC gc_ = nullptr;
     std::int32_t width_ = 0, height_ = 0;
 
-    // The picture last shown, in our own words: a segment the server reads (MIT-SHM) or
-    // memory sent with XPutImage. null until the first show.
-    XImage* image_ = nullptr;
+    // Rows go to the pixmap through a band of BandRows rows: a segment the server reads
+    // (MIT-SHM), or memory sent with XPutImage where the server's pixels are not our words.
+    // Where they are and there is no segment, rows go straight from the caller's picture.
+    XImage* band_ = nullptr;
     XShmSegmentInfo shm_{};
     bool shared_ = false;
-    int shmCompletion_ = -1;  // the completion event's type
-    bool shmReading_ = false; // the server may still read the segment
-    // The image holds our 0xAARRGGBB words as they are; otherwise each pixel is converted
-    // and held_ keeps the words for shownPicture.
+    int shmCompletion_ = -1; // the completion event's type
+    bool bandRead_ = true;   // the server has read what was put from the segment
+    // The server's pixels are 32-bit 0x00RRGGBB in our byte order: our words as they are.
     bool ourWords_ = false;
-    std::vector<Colour> held_;
+    // A fingerprint of each row shown (x11_rows.h), so that only rows that changed are sent
+    // without holding a copy of the picture.
+    std::vector<std::uint64_t> rowPrints_;
     bool shown_ = false;
 
     X11Input input_;
@@ -88,6 +94,7 @@ class X11Backend final : public Backend, private X11Queries {
     const ImageData* icon_ = nullptr;
     PresentTiming timing_;
 
+    AlsaCalls* alsa_ = nullptr;
     _snd_pcm* pcm_ = nullptr;
     bool soundUnavailable_ = false;
     unsigned soundRate_ = 0;

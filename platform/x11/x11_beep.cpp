@@ -1,7 +1,8 @@
 // The beep through ALSA's "default" device, which a desktop's sound server takes over, or
-// 250 ms of silence where there is none. The device opens at the first beep: opening
-// reads ALSA's configuration and loads its plugins, which a game that never beeps should
-// not pay for at start.
+// 250 ms of silence where there is none. libasound is loaded at the first beep, and the
+// device opened then: the library, the maths library it needs and the configuration and
+// plugins it reads at opening cost a game that never beeps about 600 KB and a few
+// milliseconds at start. A system without libasound2 plays silence.
 
 #include "platform/x11/x11_backend.h"
 
@@ -9,13 +10,35 @@
 
 #include <alsa/asoundlib.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 
+// The library's functions the beep calls, found when it is loaded.
+struct AlsaCalls {
+#define VORN_ALSA_CALLS(X)                                                                         \
+    X(snd_lib_error_set_handler)                                                                   \
+    X(snd_pcm_open)                                                                                \
+    X(snd_pcm_set_params)                                                                          \
+    X(snd_pcm_close)                                                                               \
+    X(snd_pcm_prepare)                                                                             \
+    X(snd_pcm_writei)                                                                              \
+    X(snd_pcm_wait)                                                                                \
+    X(snd_pcm_recover)                                                                             \
+    X(snd_pcm_state)                                                                               \
+    X(snd_pcm_start)                                                                               \
+    X(snd_pcm_delay)                                                                               \
+    X(snd_pcm_drop)
+#define VORN_ALSA_POINTER(name) decltype(&::name) name = nullptr;
+    VORN_ALSA_CALLS(VORN_ALSA_POINTER)
+#undef VORN_ALSA_POINTER
+};
+
 namespace {
 
-constexpr unsigned ToneRate = 48000;
+constexpr unsigned ToneRate = 44100;
 // The device's buffer: short, so that the tone's end is near the end of our writing.
 constexpr unsigned LatencyUs = 50000;
 // A device that stops taking sound must not hold the game for long.
@@ -29,21 +52,41 @@ std::uint32_t msSince(std::chrono::steady_clock::time_point start) {
 // ALSA tells its own failures on stderr; without a sound device that is no fault of ours.
 void quiet(const char*, int, const char*, int, const char*, ...) {}
 
+// Null where the library or one of its calls is missing.
+AlsaCalls* loadAlsa() {
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return nullptr;
+    static AlsaCalls calls;
+    bool found = true;
+#define VORN_ALSA_FIND(name)                                                                       \
+    calls.name = reinterpret_cast<decltype(calls.name)>(dlsym(library, #name));                    \
+    found = found && calls.name;
+    VORN_ALSA_CALLS(VORN_ALSA_FIND)
+#undef VORN_ALSA_FIND
+    return found ? &calls : nullptr;
+}
+
 } // namespace
 
 bool X11Backend::openSound() {
     if (pcm_) return true;
     if (soundUnavailable_) return false;
-    snd_lib_error_set_handler(quiet);
+    alsa_ = loadAlsa();
+    if (!alsa_) {
+        soundUnavailable_ = true;
+        return false;
+    }
+    const AlsaCalls& a = *alsa_;
+    a.snd_lib_error_set_handler(quiet);
     snd_pcm_t* pcm = nullptr;
-    if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
+    if (a.snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
         soundUnavailable_ = true;
         return false;
     }
     // ALSA converts the rate where the device has another.
-    if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, ToneRate, 1,
-                           LatencyUs) < 0) {
-        snd_pcm_close(pcm);
+    if (a.snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, ToneRate, 1,
+                             LatencyUs) < 0) {
+        a.snd_pcm_close(pcm);
         soundUnavailable_ = true;
         return false;
     }
@@ -53,37 +96,38 @@ bool X11Backend::openSound() {
 }
 
 void X11Backend::closeSound() {
-    if (pcm_) snd_pcm_close(pcm_);
+    if (pcm_) alsa_->snd_pcm_close(pcm_);
     pcm_ = nullptr;
 }
 
 void X11Backend::beep() {
     const auto start = std::chrono::steady_clock::now();
     if (openSound()) {
-        snd_pcm_prepare(pcm_);
+        const AlsaCalls& a = *alsa_;
+        a.snd_pcm_prepare(pcm_);
         const std::int16_t* samples = tone_.data();
         snd_pcm_uframes_t left = tone_.size();
         while (left > 0 && msSince(start) < DrainLimitMs) {
-            snd_pcm_sframes_t written = snd_pcm_writei(pcm_, samples, left);
+            snd_pcm_sframes_t written = a.snd_pcm_writei(pcm_, samples, left);
             if (written == -EAGAIN) {
-                snd_pcm_wait(pcm_, 10);
+                a.snd_pcm_wait(pcm_, 10);
                 continue;
             }
-            if (written < 0 && snd_pcm_recover(pcm_, int(written), 1) < 0) break;
+            if (written < 0 && a.snd_pcm_recover(pcm_, int(written), 1) < 0) break;
             if (written < 0) continue;
             samples += written;
             left -= snd_pcm_uframes_t(written);
         }
         // A tone shorter than the device's buffer has not started by itself.
-        if (snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED) snd_pcm_start(pcm_);
+        if (a.snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED) a.snd_pcm_start(pcm_);
         // Until the device has played what it holds.
-        while (msSince(start) < DrainLimitMs && snd_pcm_state(pcm_) == SND_PCM_STATE_RUNNING) {
+        while (msSince(start) < DrainLimitMs && a.snd_pcm_state(pcm_) == SND_PCM_STATE_RUNNING) {
             snd_pcm_sframes_t queued = 0;
-            if (snd_pcm_delay(pcm_, &queued) < 0 || queued <= 0) break;
+            if (a.snd_pcm_delay(pcm_, &queued) < 0 || queued <= 0) break;
             const long queuedMs = long(queued) * 1000 / long(ToneRate);
             sleepMs(std::int32_t(std::clamp(queuedMs, 1L, 10L)));
         }
-        snd_pcm_drop(pcm_);
+        a.snd_pcm_drop(pcm_);
     }
     const std::uint32_t elapsed = msSince(start);
     if (elapsed < BeepMs) sleepMs(std::int32_t(BeepMs - elapsed));

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The beep as heard: the game's sound goes to a file through SDL's disk driver while two
-# games are played to their end; the file must then hold exactly two clean tones of 1000 Hz
-# and 250 ms, and silence everywhere else.
+# The beep as heard: the game's sound goes to a file while two games are played to their
+# end. Through SDL's disk driver, which writes silence while the device is open, the file
+# must then hold exactly two clean tones of 1000 Hz and 250 ms, and silence everywhere else.
+# The X11 build plays through ALSA's "default" device, here a "file" plugin that records
+# only what is played: nothing before the first game ends, then exactly one clean tone per
+# ended game.
 . "$(dirname "$0")/lib.sh"
 
 TONE_CHECK="$1/tests/tone_check"
@@ -13,8 +16,27 @@ RATE=44100
 
 start_display
 folder=$(copy_game "$1")
-export SDL_DISKAUDIOFILE="$SOUND"
-GAME_AUDIO=disk
+if ldd "$1/vorn" | grep -q libSDL2; then
+    BACKEND=sdl
+    export SDL_DISKAUDIOFILE="$SOUND"
+    GAME_AUDIO=disk
+else
+    BACKEND=x11
+    # ALSA reads this instead of its own configuration: the default device writes what it
+    # is given, as it is, to the file.
+    cat >"$WORK/asound.conf" <<EOF
+pcm.!default {
+    type file
+    slave.pcm "null"
+    file "$SOUND"
+    format "raw"
+}
+pcm.null {
+    type null
+}
+EOF
+    export ALSA_CONFIG_PATH="$WORK/asound.conf"
+fi
 start_game "$folder"
 read_geometry
 
@@ -66,9 +88,25 @@ bytes_recorded() {
     if [ -e "$SOUND" ]; then stat -c %s "$SOUND"; else echo 0; fi
 }
 
+# check_tones FILE COUNT: FILE holds COUNT clean tones.
+check_tones() {
+    "$TONE_CHECK" --format $FORMAT --rate $RATE --channels 1 --tones "$2" "$1"
+}
+
 # The sound opens at the first beep, so nothing may be recorded before a game has ended.
+[ -e "$SOUND" ] && fail "sound was recorded before any game ended"
 play_to_end
 [ -e "$SOUND" ] || poll 10 test -e "$SOUND" || fail "the first game ended and nothing sounded"
+if [ "$BACKEND" = x11 ]; then
+    # The whole tone, then nothing more while nothing beeps.
+    tone_bytes=$((RATE / 4 * 2))
+    whole_tone() { [ "$(bytes_recorded)" -ge "$tone_bytes" ]; }
+    poll 10 whole_tone || fail "the first beep recorded only $(bytes_recorded) bytes"
+    sleep 0.5
+    [ "$(bytes_recorded)" = "$tone_bytes" ] || fail "$(bytes_recorded) bytes after one beep"
+    cp "$SOUND" "$WORK/first.raw"
+    check_tones "$WORK/first.raw" 1 || fail "the first beep is not one clean tone"
+fi
 
 # A key starts the next game; it waits in the queue while the beep sounds, so ask again if
 # the board has not cleared.
@@ -79,6 +117,18 @@ for attempt in 1 2 3; do
 done
 play_to_end
 
+if [ "$BACKEND" = x11 ]; then
+    two_tones() { [ "$(bytes_recorded)" -ge $((2 * tone_bytes)) ]; }
+    poll 10 two_tones || fail "the second beep recorded only $(bytes_recorded) bytes in all"
+    press_escape
+    wait_exit || fail "the game ended with status $?"
+    [ "$(bytes_recorded)" = $((2 * tone_bytes)) ] || fail "$(bytes_recorded) bytes after two beeps"
+    tail -c "$tone_bytes" "$SOUND" >"$WORK/second.raw"
+    check_tones "$WORK/second.raw" 1 || fail "the second beep is not one clean tone"
+    echo "beep: two games, two clean tones through ALSA: ok"
+    exit 0
+fi
+
 # A second of the silence after the last beep, then the game ends.
 size=$(bytes_recorded)
 enough() { [ "$(bytes_recorded)" -ge $((size + RATE * 2)) ]; }
@@ -86,6 +136,5 @@ poll 30 enough || fail "the sound file stopped growing at $(bytes_recorded) byte
 press_escape
 wait_exit || fail "the game ended with status $?"
 
-"$TONE_CHECK" --format $FORMAT --rate $RATE --channels 1 --tones 2 "$SOUND" ||
-    fail "the recorded sound is not two clean beeps"
+check_tones "$SOUND" 2 || fail "the recorded sound is not two clean beeps"
 echo "beep: two games, two clean tones: ok"

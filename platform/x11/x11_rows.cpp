@@ -1,0 +1,80 @@
+#include "platform/x11/x11_rows.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::uint64_t Odd = 0x9E3779B97F4A7C15ull;
+
+std::uint64_t rotate(std::uint64_t v, int by) {
+    return (v << by) | (v >> (64 - by));
+}
+
+struct Channel {
+    int shift = 0, bits = 0;
+};
+
+Channel channelOf(unsigned long mask) {
+    Channel c;
+    if (mask == 0) return c;
+    while (!(mask & 1)) {
+        mask >>= 1;
+        ++c.shift;
+    }
+    while (mask & 1) {
+        mask >>= 1;
+        ++c.bits;
+    }
+    return c;
+}
+
+unsigned long place(std::uint32_t value8, Channel c) {
+    if (c.bits == 0) return 0;
+    const unsigned long v =
+        c.bits >= 8 ? (unsigned long)value8 << (c.bits - 8) : (unsigned long)value8 >> (8 - c.bits);
+    return v << c.shift;
+}
+
+// Back to 8 bits, rounded, so that full scale stays full scale.
+std::uint32_t take(unsigned long pixel, Channel c) {
+    if (c.bits == 0) return 0;
+    const unsigned long v = (pixel >> c.shift) & ((1ul << c.bits) - 1);
+    if (c.bits >= 8) return std::uint32_t(v >> (c.bits - 8));
+    const unsigned long top = (1ul << c.bits) - 1;
+    return std::uint32_t((v * 255 + top / 2) / top);
+}
+
+} // namespace
+
+std::uint64_t rowFingerprint(const Colour* row, std::size_t count) {
+    std::uint64_t lane[4] = {1, 2, 3, 4};
+    const std::size_t words = count / 2;
+    std::size_t i = 0;
+    for (; i + 4 <= words; i += 4) {
+        std::uint64_t w[4];
+        std::memcpy(w, row + 2 * i, sizeof w);
+        for (int k = 0; k < 4; ++k) lane[k] = (lane[k] ^ w[k]) * Odd;
+    }
+    for (; i < words; ++i) {
+        std::uint64_t w;
+        std::memcpy(&w, row + 2 * i, sizeof w);
+        lane[0] = (lane[0] ^ w) * Odd;
+    }
+    if (count % 2) lane[1] = (lane[1] ^ row[count - 1]) * Odd;
+    std::uint64_t print = lane[0] ^ count;
+    for (int k = 1; k < 4; ++k) print = (print ^ rotate(lane[k], 16 * k)) * Odd;
+    return print ^ (print >> 29);
+}
+
+unsigned long visualPixel(Colour colour, unsigned long redMask, unsigned long greenMask,
+                          unsigned long blueMask) {
+    return place((colour >> 16) & 0xFF, channelOf(redMask)) |
+           place((colour >> 8) & 0xFF, channelOf(greenMask)) |
+           place(colour & 0xFF, channelOf(blueMask));
+}
+
+Colour colourOfPixel(unsigned long pixel, unsigned long redMask, unsigned long greenMask,
+                     unsigned long blueMask) {
+    return 0xFF000000u | take(pixel, channelOf(redMask)) << 16 |
+           take(pixel, channelOf(greenMask)) << 8 | take(pixel, channelOf(blueMask));
+}
