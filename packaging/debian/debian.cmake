@@ -66,4 +66,8 @@ A settings screen changes the background and the board picture; each user's
 choice is kept and comes back at the next start.")
 # The run-time dependencies follow the program, from the libraries it links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The X11 build loads libasound at its first beep, where shlibdeps cannot see it.
+if(VORN_BACKEND STREQUAL "x11")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libasound2 (>= 1.0.16)")
+endif()
 include(CPack)

@@ -190,13 +190,12 @@ bool X11Backend::openWindow(std::int32_t width, std::int32_t height) {
     XMapWindow(display_, window_);
     XFlush(display_);
 
-    // Held keys repeat as presses alone, where the server can.
-    Bool detectable = False;
-    XkbSetDetectableAutoRepeat(display_, True, &detectable);
     input_.reset(width, height);
-    input_.setDetectableAutoRepeat(detectable == True);
     evdev_ = -1;
-    createBand();
+    setUp_ = false;
+    shown_ = false;
+    rowPrints_.assign(std::size_t(height_), 0);
+    wholeRows_ = ourWordsImage(unsigned(height_));
     return true;
 }
 
@@ -215,16 +214,45 @@ void X11Backend::closeWindow() {
 // would take 1.3 MB of ours that the server holds already.
 constexpr std::int32_t BandRows = 64;
 
-// The band we send through: our words as they are where the server's pixels are 32-bit
-// 0x00RRGGBB in our byte order, the usual case; else converted pixel by pixel.
+// A picture header of the window's width for our words as they are, where the server's
+// pixels are 32-bit 0x00RRGGBB (in any byte order: Xlib swaps); null where they are not.
+XImage* X11Backend::ourWordsImage(unsigned rows) const {
+    Visual* visual = DefaultVisual(display_, screen_);
+    const unsigned depth = unsigned(DefaultDepth(display_, screen_));
+    if (visual->c_class != TrueColor || visual->red_mask != 0xFF0000 ||
+        visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
+        return nullptr;
+    XImage* image =
+        XCreateImage(display_, visual, depth, ZPixmap, 0, nullptr, unsigned(width_), rows, 32, 0);
+    if (!image) return nullptr;
+    image->byte_order = littleEndianHost() ? LSBFirst : MSBFirst;
+    if (image->bits_per_pixel != 32 ||
+        image->bytes_per_line != width_ * std::int32_t(sizeof(Colour))) {
+        XDestroyImage(image);
+        return nullptr;
+    }
+    return image;
+}
+
+// What the first frame does not wait for: detectable auto-repeat, and the band with its
+// shared memory, each a round trip or more.
+void X11Backend::finishSetUp() {
+    setUp_ = true;
+    // Held keys repeat as presses alone, where the server can.
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(display_, True, &detectable);
+    input_.setDetectableAutoRepeat(detectable == True);
+    if (!band_) createBand();
+}
+
+// The band: shared memory where the server has it, else memory of ours where the server's
+// pixels need converting; none where whole rows go straight from the caller's picture.
 void X11Backend::createBand() {
     Visual* visual = DefaultVisual(display_, screen_);
     const unsigned depth = unsigned(DefaultDepth(display_, screen_));
     const unsigned rows = unsigned(std::min(BandRows, height_));
     shared_ = false;
     bandRead_ = true;
-    shown_ = false;
-    rowPrints_.assign(std::size_t(height_), 0);
     if (XShmQueryExtension(display_)) {
         band_ = XShmCreateImage(display_, visual, depth, ZPixmap, nullptr, &shm_, unsigned(width_),
                                 rows);
@@ -234,23 +262,17 @@ void X11Backend::createBand() {
         }
         shared_ = band_ != nullptr;
     }
-    if (!band_) {
+    if (!band_ && !wholeRows_) {
         band_ = XCreateImage(display_, visual, depth, ZPixmap, 0, nullptr, unsigned(width_), rows,
                              32, 0);
         if (!band_) cannotOpen("no picture");
-        // Our order; Xlib swaps where the server's differs.
-        band_->byte_order = littleEndianHost() ? LSBFirst : MSBFirst;
-    }
-    ourWords_ = visual->c_class == TrueColor && visual->red_mask == 0xFF0000 &&
-                visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF &&
-                band_->bits_per_pixel == 32 &&
-                band_->bytes_per_line == width_ * std::int32_t(sizeof(Colour)) &&
-                band_->byte_order == (littleEndianHost() ? LSBFirst : MSBFirst);
-    if (!shared_ && !ourWords_) {
         band_->data = static_cast<char*>(
             std::calloc(std::size_t(band_->bytes_per_line), std::size_t(band_->height)));
         if (!band_->data) cannotOpen("no memory");
     }
+    bandWords_ = band_ && wholeRows_ && band_->bits_per_pixel == 32 &&
+                 band_->bytes_per_line == width_ * std::int32_t(sizeof(Colour)) &&
+                 band_->byte_order == (littleEndianHost() ? LSBFirst : MSBFirst);
 }
 
 bool X11Backend::attachSharedMemory() {
@@ -281,6 +303,9 @@ bool X11Backend::attachSharedMemory() {
 }
 
 void X11Backend::destroyBand() {
+    if (wholeRows_) XDestroyImage(wholeRows_); // a header only
+    wholeRows_ = nullptr;
+    shown_ = false;
     if (!band_) return;
     waitUntilBandRead();
     if (shared_) {
@@ -288,13 +313,10 @@ void X11Backend::destroyBand() {
         XSync(display_, False);
         shmdt(shm_.shmaddr);
         band_->data = nullptr;
-    } else if (ourWords_) {
-        band_->data = nullptr; // the caller's picture, lent for one put
     }
     XDestroyImage(band_); // frees a band of our own with it
     band_ = nullptr;
     shared_ = false;
-    shown_ = false;
 }
 
 void X11Backend::waitUntilBandRead() {
@@ -307,8 +329,9 @@ void X11Backend::waitUntilBandRead() {
 
 // Only the rows that changed go to the server; the first show sends all of them.
 void X11Backend::show(const Colour* pixels, std::int32_t width, std::int32_t height) {
-    if (!window_ || !band_ || !pixels || width != width_ || height != height_) return;
-    std::int32_t run = -1; // first row of the run of changed rows being collected
+    if (!window_ || !pixels || width != width_ || height != height_) return;
+    if (!wholeRows_ && !band_) createBand(); // every row is converted
+    std::int32_t run = -1;                   // first row of the run of changed rows being collected
     bool sent = false;
     for (std::int32_t y = 0; y <= height; ++y) {
         bool changed = false;
@@ -328,27 +351,29 @@ void X11Backend::show(const Colour* pixels, std::int32_t width, std::int32_t hei
     shown_ = true;
     if (sent) XFlush(display_);
     timing_.presented();
+    if (!setUp_) finishSetUp();
 }
 
+// More rows than a band holds go in one request straight from the caller's picture, rather
+// than band after band, each waiting for the server to have read the one before.
 void X11Backend::sendRows(const Colour* pixels, std::int32_t first, std::int32_t count) {
-    for (std::int32_t done = 0; done < count; done += BandRows)
-        sendBand(pixels, first + done, std::min(BandRows, count - done));
+    if (wholeRows_ && (!band_ || count > BandRows)) {
+        wholeRows_->data = reinterpret_cast<char*>(const_cast<Colour*>(pixels));
+        XPutImage(display_, picture_, gc_, wholeRows_, 0, first, 0, first, unsigned(width_),
+                  unsigned(count));
+        wholeRows_->data = nullptr; // Xlib has sent the rows when the call returns
+    } else {
+        for (std::int32_t done = 0; done < count; done += BandRows)
+            sendBand(pixels, first + done, std::min(BandRows, count - done));
+    }
     // The window shows its background, which is the picture.
     XClearArea(display_, window_, 0, first, unsigned(width_), unsigned(count), False);
 }
 
 void X11Backend::sendBand(const Colour* pixels, std::int32_t first, std::int32_t count) {
     const Colour* rows = pixels + std::size_t(first) * width_;
-    if (!shared_ && ourWords_) {
-        // Straight from the caller's picture, which Xlib has sent when the call returns.
-        band_->data = reinterpret_cast<char*>(const_cast<Colour*>(rows));
-        XPutImage(display_, picture_, gc_, band_, 0, 0, 0, first, unsigned(width_),
-                  unsigned(count));
-        band_->data = nullptr;
-        return;
-    }
     waitUntilBandRead();
-    if (ourWords_) {
+    if (bandWords_) {
         copyPixels(reinterpret_cast<Colour*>(band_->data), rows,
                    std::size_t(width_) * std::size_t(count));
     } else {

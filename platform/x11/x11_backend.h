@@ -44,6 +44,8 @@ class X11Backend final : public Backend, private X11Queries {
     void answerPing(const XClientMessageEvent& ping) override;
 
     void closeWindow();
+    XImage* ourWordsImage(unsigned rows) const;
+    void finishSetUp();
     void createBand();
     void destroyBand();
     bool attachSharedMemory();
@@ -73,14 +75,18 @@ class X11Backend final : public Backend, private X11Queries {
 
     // Rows go to the pixmap through a band of BandRows rows: a segment the server reads
     // (MIT-SHM), or memory sent with XPutImage where the server's pixels are not our words.
-    // Where they are and there is no segment, rows go straight from the caller's picture.
+    // Where they are, longer runs of rows, and all where there is no segment, go straight
+    // from the caller's picture through wholeRows_, a header without pixels of its own.
+    XImage* wholeRows_ = nullptr;
     XImage* band_ = nullptr;
     XShmSegmentInfo shm_{};
     bool shared_ = false;
     int shmCompletion_ = -1; // the completion event's type
     bool bandRead_ = true;   // the server has read what was put from the segment
-    // The server's pixels are 32-bit 0x00RRGGBB in our byte order: our words as they are.
-    bool ourWords_ = false;
+    // The band holds our words as they are: no converting.
+    bool bandWords_ = false;
+    // What the first frame did not wait for is done (finishSetUp).
+    bool setUp_ = false;
     // A fingerprint of each row shown (x11_rows.h), so that only rows that changed are sent
     // without holding a copy of the picture.
     std::vector<std::uint64_t> rowPrints_;
