@@ -36,9 +36,6 @@ void pump() {
     if (w.backend && w.open && w.backend->pumpInput(w.rules)) w.mustShow = true;
 }
 
-// Largest picture file we read: far above any picture of ours, far below harm.
-constexpr std::size_t MaxBmpFileBytes = 64u << 20;
-
 } // namespace
 
 void installBackend(Backend* backend) {
@@ -158,14 +155,33 @@ void moveWindow(std::int32_t x, std::int32_t y) {
     if (Window& w = window(); w.backend && w.open) w.backend->moveWindow(x, y);
 }
 
+namespace {
+
+// A picture file read in pieces through the file system.
+class FileBmpSource : public BmpSource {
+  public:
+    FileBmpSource(FileSystem& system, File* file) : system(system), file(file) {}
+    std::uint64_t size() override { return system.sizeOf(file); }
+    std::size_t readAt(std::uint64_t offset, void* out, std::size_t count) override {
+        return system.seek(file, offset) ? system.read(file, out, count) : 0;
+    }
+
+  private:
+    FileSystem& system;
+    File* file;
+};
+
+} // namespace
+
 bool loadBmp(const char* path, Image image) {
-    if (!image || !path) return false;
-    std::string bytes = readFileBytes(path, MaxBmpFileBytes);
-    if (bytes.empty()) return false;
-    beforeImageChange(*image);
-    bool loaded =
-        decodeBmp(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), *image);
+    if (!image || !path || !*path) return false;
+    FileSystem& system = installedFileSystem();
+    File* file = system.openForReading(path);
+    if (!file) return false;
+    FileBmpSource source(system, file);
     // A file that ends early still leaves the rows read before the end.
-    markChanged(*image);
+    const bool loaded = decodeBmp(source, *image, [&] { beforeImageChange(*image); });
+    if (loaded) markChanged(*image);
+    system.closeFile(file);
     return loaded;
 }

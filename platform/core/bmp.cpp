@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace {
 
@@ -10,18 +11,35 @@ constexpr std::uint32_t CoreHeaderSize = 12;
 constexpr std::uint32_t InfoHeaderSize = 40;
 // From this size on the colour masks sit inside the header; from 56 on, the alpha mask too.
 constexpr std::uint32_t MasksInHeaderSize = 52;
+// The fields read of any header end here (the alpha mask); a larger header is skipped.
+constexpr std::uint32_t UsedHeaderSize = 56;
+// At most this much is read at once.
+constexpr std::uint64_t ChunkBytes = 1u << 20;
 
 enum Compression : std::uint32_t { BiRgb = 0, BiBitfields = 3, BiAlphaBitfields = 6 };
 
-// Little-endian reads; bytes past the end read as zeros.
-struct ByteSpan {
-    const std::uint8_t* bytes;
-    std::size_t size;
+// The bytes of the headers and of what follows them (the colour masks, the palette), read
+// once from the source; every other byte reads as zero, as does everything past the end.
+struct HeaderBytes {
+    std::uint64_t size = 0; // of the whole file
+    std::vector<std::uint8_t> head;
+    std::uint64_t tailAt = 0;
+    std::vector<std::uint8_t> tail;
 
-    std::uint32_t u8(std::size_t at) const { return at < size ? bytes[at] : 0; }
-    std::uint32_t u16(std::size_t at) const { return u8(at) | u8(at + 1) << 8; }
-    std::uint32_t u32(std::size_t at) const { return u16(at) | u16(at + 2) << 16; }
+    std::uint32_t u8(std::uint64_t at) const {
+        if (at < head.size()) return head[at];
+        if (at >= tailAt && at - tailAt < tail.size()) return tail[at - tailAt];
+        return 0;
+    }
+    std::uint32_t u16(std::uint64_t at) const { return u8(at) | u8(at + 1) << 8; }
+    std::uint32_t u32(std::uint64_t at) const { return u16(at) | u16(at + 2) << 16; }
 };
+
+std::vector<std::uint8_t> readRange(BmpSource& source, std::uint64_t at, std::size_t count) {
+    std::vector<std::uint8_t> bytes(count);
+    bytes.resize(count == 0 ? 0 : source.readAt(at, bytes.data(), count));
+    return bytes;
+}
 
 // One colour mask, prepared so that a channel value scales to 0..255 with rounding.
 struct Channel {
@@ -58,7 +76,7 @@ bool supportedDepth(std::uint32_t bpp) {
     return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
 }
 
-void readMasks(const ByteSpan& in, std::uint32_t headerSize, Picture& pic) {
+void readMasks(const HeaderBytes& in, std::uint32_t headerSize, Picture& pic) {
     if (pic.compression == BiRgb) {
         if (pic.bitsPerPixel == 16) {
             pic.red = Channel(0x7C00);
@@ -83,32 +101,45 @@ void readMasks(const ByteSpan& in, std::uint32_t headerSize, Picture& pic) {
 }
 
 // Entries not in the file stay opaque black, so every index of a byte is safe to look up.
-void readPalette(const ByteSpan& in, std::size_t at, std::size_t entrySize, std::uint32_t used,
+void readPalette(const HeaderBytes& in, std::size_t at, std::size_t entrySize, std::uint32_t used,
                  Picture& pic) {
     std::fill(std::begin(pic.palette), std::end(pic.palette), Colour(0xFF000000));
     if (pic.bitsPerPixel > 8) return;
     std::size_t count = std::size_t(1) << pic.bitsPerPixel;
     if (used != 0 && used < count) count = used;
-    std::size_t available = at < in.size ? (in.size - at) / entrySize : 0;
-    count = std::min(count, available);
+    std::uint64_t available = at < in.size ? (in.size - at) / entrySize : 0;
+    count = std::size_t(std::min<std::uint64_t>(count, available));
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t* e = in.bytes + at + i * entrySize;
-        pic.palette[i] = makeColour(0xFF, e[2], e[1], e[0]);
+        const std::uint64_t e = at + i * entrySize;
+        pic.palette[i] = makeColour(0xFF, in.u8(e + 2), in.u8(e + 1), in.u8(e));
     }
 }
 
-bool readCoreHeader(const ByteSpan& in, Picture& pic) {
+// Reads the bytes that follow the header: masks or palette, as many as the header says.
+void readTail(BmpSource& source, HeaderBytes& in, std::uint32_t headerSize, std::size_t count) {
+    in.tailAt = FileHeaderSize + std::uint64_t(headerSize);
+    in.tail = readRange(source, in.tailAt, count);
+}
+
+std::size_t paletteEntries(const Picture& pic, std::uint32_t used) {
+    if (pic.bitsPerPixel > 8) return 0;
+    const std::size_t count = std::size_t(1) << pic.bitsPerPixel;
+    return used != 0 && used < count ? used : count;
+}
+
+bool readCoreHeader(BmpSource& source, HeaderBytes& in, Picture& pic) {
     pic.width = in.u16(18);
     pic.height = in.u16(20);
     pic.bitsPerPixel = in.u16(24);
     if (in.u16(22) != 1) return false;
     if (pic.width <= 0 || pic.height <= 0 || !supportedDepth(pic.bitsPerPixel)) return false;
+    readTail(source, in, CoreHeaderSize, 3 * paletteEntries(pic, 0));
     readMasks(in, CoreHeaderSize, pic);
     readPalette(in, FileHeaderSize + CoreHeaderSize, 3, 0, pic);
     return true;
 }
 
-bool readInfoHeader(const ByteSpan& in, std::uint32_t headerSize, Picture& pic) {
+bool readInfoHeader(BmpSource& source, HeaderBytes& in, std::uint32_t headerSize, Picture& pic) {
     // Short (OS/2) headers end before some fields; those count as 0.
     auto field = [&](std::size_t offset) {
         return offset + 4 <= headerSize ? in.u32(FileHeaderSize + offset) : 0;
@@ -124,20 +155,29 @@ bool readInfoHeader(const ByteSpan& in, std::uint32_t headerSize, Picture& pic) 
     bool bitfields = pic.compression == BiBitfields || pic.compression == BiAlphaBitfields;
     if (pic.compression != BiRgb && !bitfields) return false;
     if (bitfields && pic.bitsPerPixel != 16 && pic.bitsPerPixel != 32) return false;
+    const std::size_t masksAfter = !bitfields || headerSize >= MasksInHeaderSize ? 0
+                                   : pic.compression == BiAlphaBitfields         ? 16
+                                                                                 : 12;
+    readTail(source, in, headerSize, std::max(masksAfter, 4 * paletteEntries(pic, field(32))));
     readMasks(in, headerSize, pic);
     readPalette(in, FileHeaderSize + headerSize, 4, field(32), pic);
     return true;
 }
 
-bool readHeaders(const ByteSpan& in, Picture& pic) {
-    if (in.size < FileHeaderSize + 4 || in.bytes[0] != 'B' || in.bytes[1] != 'M') return false;
+bool readHeaders(BmpSource& source, HeaderBytes& in, Picture& pic) {
+    in.size = source.size();
+    in.head = readRange(source, 0, FileHeaderSize + 4);
+    if (in.head.size() < FileHeaderSize + 4 || in.head[0] != 'B' || in.head[1] != 'M') return false;
     std::uint32_t headerSize = in.u32(FileHeaderSize);
     if (headerSize != CoreHeaderSize && headerSize < 16) return false;
     // A header cut short by the end of the file is not a bitmap we can trust.
     if (FileHeaderSize + std::uint64_t(headerSize) > in.size) return false;
+    const std::size_t fields = FileHeaderSize + std::min(headerSize, UsedHeaderSize);
+    in.head = readRange(source, 0, fields);
+    if (in.head.size() < fields) return false;
     pic.pixelOffset = in.u32(10);
-    if (headerSize == CoreHeaderSize) return readCoreHeader(in, pic);
-    return readInfoHeader(in, headerSize, pic);
+    if (headerSize == CoreHeaderSize) return readCoreHeader(source, in, pic);
+    return readInfoHeader(source, in, headerSize, pic);
 }
 
 void convertRow(const Picture& pic, const std::uint8_t* src, Colour* dst, std::int64_t cols) {
@@ -178,11 +218,13 @@ void convertRow(const Picture& pic, const std::uint8_t* src, Colour* dst, std::i
     }
 }
 
-void copyPixels(const ByteSpan& in, const Picture& pic, ImageData& image) {
+// Reads only the rows and columns that land in the image, in the order they are stored: so a
+// picture of any size shows its top-left part, and a top-down file is read no further.
+void copyPixels(BmpSource& source, std::uint64_t fileSize, const Picture& pic, ImageData& image) {
     // Pixel bytes of one row without its padding; a last row missing only its padding counts.
     std::uint64_t rowBytes = (std::uint64_t(pic.width) * pic.bitsPerPixel + 7) / 8;
     std::uint64_t stride = (std::uint64_t(pic.width) * pic.bitsPerPixel + 31) / 32 * 4;
-    std::uint64_t available = pic.pixelOffset < in.size ? in.size - pic.pixelOffset : 0;
+    std::uint64_t available = pic.pixelOffset < fileSize ? fileSize - pic.pixelOffset : 0;
     std::uint64_t storedRows = available < rowBytes ? 0 : (available - rowBytes) / stride + 1;
 
     std::int64_t imageRows = std::max<std::int64_t>(image.height, 0);
@@ -191,14 +233,50 @@ void copyPixels(const ByteSpan& in, const Picture& pic, ImageData& image) {
         imageRows = std::min<std::int64_t>(imageRows, image.pixels.size() / imageCols);
     std::int64_t rows = std::min(pic.height, imageRows);
     std::int64_t cols = std::min(pic.width, imageCols);
+    if (rows <= 0 || cols <= 0) return;
 
-    for (std::int64_t y = 0; y < rows; ++y) {
-        std::uint64_t stored = pic.topDown ? y : pic.height - 1 - y;
-        if (stored >= storedRows) continue;
-        const std::uint8_t* src = in.bytes + pic.pixelOffset + stored * stride;
-        convertRow(pic, src, image.row(std::int32_t(y)), cols);
+    // The stored rows that land: the first ones of a top-down file, the last ones else.
+    const std::uint64_t first = pic.topDown ? 0 : std::uint64_t(pic.height - rows);
+    const std::uint64_t end = std::min(first + std::uint64_t(rows), storedRows);
+    if (first >= end) return;
+    const std::uint64_t shown = (std::uint64_t(cols) * pic.bitsPerPixel + 7) / 8;
+    // Neighbouring rows are read in one go while most of each row is shown; else each row's
+    // shown part alone, so a wide picture costs its shown columns only.
+    const std::uint64_t perRead =
+        stride - shown <= shown ? std::max<std::uint64_t>(1, ChunkBytes / stride) : 1;
+    std::vector<std::uint8_t> buffer(std::size_t((perRead - 1) * stride + shown));
+
+    for (std::uint64_t s = first; s < end; s += perRead) {
+        const std::uint64_t n = std::min(perRead, end - s);
+        const std::size_t got = source.readAt(pic.pixelOffset + s * stride, buffer.data(),
+                                              std::size_t((n - 1) * stride + shown));
+        for (std::uint64_t k = 0; k < n; ++k) {
+            // The file ended before its size said: the rows read so far stay.
+            if (k * stride + shown > got) return;
+            const std::uint64_t stored = s + k;
+            const std::int64_t y =
+                pic.topDown ? std::int64_t(stored) : pic.height - 1 - std::int64_t(stored);
+            convertRow(pic, buffer.data() + k * stride, image.row(std::int32_t(y)), cols);
+        }
     }
 }
+
+// Bytes in memory.
+class MemorySource : public BmpSource {
+  public:
+    MemorySource(const std::uint8_t* bytes, std::size_t size) : bytes(bytes), length(size) {}
+    std::uint64_t size() override { return length; }
+    std::size_t readAt(std::uint64_t offset, void* out, std::size_t count) override {
+        if (offset >= length) return 0;
+        const std::size_t n = std::size_t(std::min<std::uint64_t>(count, length - offset));
+        std::memcpy(out, bytes + offset, n);
+        return n;
+    }
+
+  private:
+    const std::uint8_t* bytes;
+    std::size_t length;
+};
 
 void put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
     out.push_back(std::uint8_t(v));
@@ -260,13 +338,19 @@ std::vector<std::uint8_t> encode(const ImageData& image, std::uint32_t bitsPerPi
 
 // A pixel offset at or past the end of the file is a picture that ends before its first row:
 // accepted, with no row read, like any other file that ends early.
+bool decodeBmp(BmpSource& source, ImageData& image, const std::function<void()>& beforeChange) {
+    HeaderBytes in;
+    Picture pic;
+    if (!readHeaders(source, in, pic)) return false;
+    if (beforeChange) beforeChange();
+    copyPixels(source, in.size, pic, image);
+    return true;
+}
+
 bool decodeBmp(const std::uint8_t* bytes, std::size_t size, ImageData& image) {
     if (bytes == nullptr) return false;
-    ByteSpan in{bytes, size};
-    Picture pic;
-    if (!readHeaders(in, pic)) return false;
-    copyPixels(in, pic, image);
-    return true;
+    MemorySource source(bytes, size);
+    return decodeBmp(source, image);
 }
 
 std::vector<std::uint8_t> encodeBmp32(const ImageData& image) {

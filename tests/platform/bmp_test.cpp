@@ -1,11 +1,13 @@
 #include "bmp_builder.h"
 #include "platform/core/bmp.h"
+#include "platform/fake_file_system.h"
 #include "platform/file_fixture.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -571,4 +573,97 @@ TEST_F(LoadBmpFile, LoadsThroughEitherSeparatorAndLeavesTheImageOnFailure) {
     EXPECT_FALSE(loadBmp(nullptr, &image));
     EXPECT_FALSE(loadBmp(at("pic.bmp").c_str(), nullptr));
     EXPECT_EQ(image.pixels, std::vector<Colour>(4, Untouched));
+}
+
+namespace {
+
+struct BigCase {
+    const char* name;
+    std::int32_t width;
+    std::int32_t height; // negative: rows stored top row first
+    std::uint16_t bitsPerPixel;
+};
+
+// Picture pixel (x, y) of the big pictures, as the three bytes of a 24-bit pixel, or its
+// low byte as the palette index of an 8-bit one; the columns past 255 differ too.
+std::uint8_t bigBlue(std::int32_t x, std::int32_t) {
+    return std::uint8_t(x);
+}
+std::uint8_t bigGreen(std::int32_t x, std::int32_t y) {
+    return std::uint8_t(y + 3 * (x >> 8));
+}
+Colour bigColour(const BigCase& c, std::int32_t x, std::int32_t y) {
+    const std::uint8_t blue = bigBlue(x, y);
+    if (c.bitsPerPixel == 8) {
+        // palette256(): blue i, green 255 - i, red i / 2.
+        return makeColour(0xFF, blue / 2, 255 - blue, blue);
+    }
+    return makeColour(0xFF, 0x80, bigGreen(x, y), blue);
+}
+
+// Writes a picture of the case's size whose rows that land in an image of imageWidth x
+// imageHeight hold bigColour(); every other row is left a hole of the file, so the file takes
+// little room on the disk. Returns the bytes before the rows: the headers and the palette.
+std::uint64_t writeBigPicture(const filetest::fs::path& path, const BigCase& c,
+                              std::int32_t imageHeight) {
+    BmpFields f = fields24(c.width, c.height);
+    f.bitsPerPixel = c.bitsPerPixel;
+    if (c.bitsPerPixel == 8) f.palette = palette256();
+    const Bytes header = buildBmp(f);
+    const std::uint64_t stride = (std::uint64_t(c.width) * c.bitsPerPixel + 31) / 32 * 4;
+    const std::int32_t rows = c.height < 0 ? -c.height : c.height;
+
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(header.data()), std::streamsize(header.size()));
+    for (std::int32_t y = 0; y < imageHeight; ++y) {
+        const std::int64_t stored = c.height < 0 ? y : rows - 1 - y;
+        Bytes row;
+        for (std::int32_t x = 0; x < c.width; ++x) {
+            if (c.bitsPerPixel == 8) {
+                row.push_back(bigBlue(x, y));
+            } else {
+                row.insert(row.end(), {bigBlue(x, y), bigGreen(x, y), 0x80});
+            }
+        }
+        out.seekp(std::streamoff(header.size() + stored * stride));
+        out.write(reinterpret_cast<const char*>(row.data()), std::streamsize(row.size()));
+    }
+    out.close();
+    filetest::fs::resize_file(path, header.size() + stride * std::uint64_t(rows));
+    return header.size();
+}
+
+} // namespace
+
+// A picture far larger than its slot, and than any limit on a whole file, shows its
+// top-left part; what is read of it is the headers, the palette and the rows that land.
+TEST_F(LoadBmpFile, APictureOfAnySizeShowsItsTopLeftPart) {
+    const BigCase cases[] = {
+        {"24-bit, bottom row first", 5000, 4700, 24},
+        {"24-bit, top row first", 5000, -4700, 24},
+        {"8-bit, bottom row first", 9000, 8000, 8},
+        {"8-bit, top row first", 9000, -8000, 8},
+    };
+    constexpr std::int32_t Width = 640, Height = 480;
+    for (const BigCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const filetest::fs::path path = dir / "big.bmp";
+        const std::uint64_t before = writeBigPicture(path, c, Height);
+        const std::uint64_t stride = (std::uint64_t(c.width) * c.bitsPerPixel + 31) / 32 * 4;
+        ASSERT_GT(filetest::fs::file_size(path), std::uint64_t(64) << 20);
+
+        filetest::CountingFileSystem counting(systemFileSystem());
+        installFileSystem(&counting);
+        ImageData image = makeImage(Width, Height);
+        const bool loaded = loadBmp(path.string().c_str(), &image);
+        installFileSystem(nullptr);
+        filetest::fs::remove(path);
+
+        EXPECT_TRUE(loaded);
+        for (std::int32_t y = 0; y < Height; ++y)
+            for (std::int32_t x = 0; x < Width; ++x)
+                ASSERT_EQ(image.at(x, y), bigColour(c, x, y)) << x << "," << y;
+        EXPECT_LE(counting.bytesRead, before + Height * stride);
+        EXPECT_GT(counting.bytesRead, 0u);
+    }
 }
