@@ -45,7 +45,7 @@ void InputRules::feed(const RawInput& raw) {
         buttonDown(raw);
         break;
     case RawKind::ButtonUp:
-        if (knownButton(raw.code)) push(ButtonRelease, raw.code);
+        buttonUp(raw);
         break;
     case RawKind::Wheel:
         push(WheelTurn, raw.code);
@@ -67,6 +67,9 @@ void InputRules::feed(const RawInput& raw) {
         break;
     case RawKind::CloseRequest:
         push(CloseRequest);
+        break;
+    case RawKind::CaptureLost:
+        captureLost(raw);
         break;
     }
 }
@@ -96,6 +99,7 @@ void InputRules::focusGained(const RawInput& raw) {
 }
 
 void InputRules::focusLost() {
+    releaseHeldButtons();
     pointerLeave();
     push(FocusLost);
     active_ = false;
@@ -110,6 +114,7 @@ void InputRules::pointerLeave() {
 
 void InputRules::buttonDown(const RawInput& raw) {
     if (!knownButton(raw.code)) return;
+    buttonsHeld_ |= raw.code;
     const bool second = raw.code == lastPressButton_ &&
                         raw.timeMs - lastPressTime_ <= doubleClick_.timeMs &&
                         withinDistance(lastDesktopX_, lastPressX_, doubleClick_.distanceX) &&
@@ -124,6 +129,27 @@ void InputRules::buttonDown(const RawInput& raw) {
     lastPressTime_ = raw.timeMs;
     lastPressX_ = lastDesktopX_;
     lastPressY_ = lastDesktopY_;
+}
+
+// A release with no press before it still counts: a press elsewhere may end over us.
+void InputRules::buttonUp(const RawInput& raw) {
+    if (!knownButton(raw.code)) return;
+    buttonsHeld_ &= ~raw.code;
+    push(ButtonRelease, raw.code);
+}
+
+// The user let go, only elsewhere: each held button is released where the pointer was last
+// seen, which a release does not change. Then the leave that the capture held back.
+void InputRules::captureLost(const RawInput& raw) {
+    releaseHeldButtons();
+    if (!raw.pointerInside) pointerLeave();
+}
+
+void InputRules::releaseHeldButtons() {
+    for (std::int32_t button : {ButtonLeft, ButtonRight, ButtonMiddle}) {
+        if (buttonsHeld_ & button) push(ButtonRelease, button);
+    }
+    buttonsHeld_ = 0;
 }
 
 void InputRules::keyDown(const RawInput& raw) {
@@ -149,6 +175,7 @@ void InputRules::reset() {
     haveReference_ = false;
     pointerInside_ = false;
     lastDesktopX_ = lastDesktopY_ = 0;
+    buttonsHeld_ = 0;
     lastPressButton_ = 0;
     lastPressTime_ = 0;
     lastPressX_ = lastPressY_ = 0;

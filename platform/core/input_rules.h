@@ -16,6 +16,9 @@ enum class RawKind {
     FocusGained,  // the window became active; pointerInside tells where the pointer is
     FocusLost,    // the window lost activation
     CloseRequest, // the system asked the window to close
+    CaptureLost,  // the pointer was taken from us while buttons were held (another program's
+                  // capture, the window hidden): their releases go elsewhere. pointerInside
+                  // tells where the pointer is
 };
 
 struct RawInput {
@@ -46,7 +49,8 @@ inline constexpr std::int32_t ScancodeF10 = 68;
 
 // Turns raw input into the game's events and keeps the key state. Every backend feeds it.
 // A press is placed at the desktop position of the latest PointerMove. Alt and F10 give no
-// key events, but their key state is kept like any other key's.
+// key events, but their key state is kept like any other key's. A button held when the
+// capture or the focus is lost is released then: its real release goes to another window.
 class InputRules {
   public:
     explicit InputRules(EventQueue& queue) : queue_(queue) {}
@@ -65,6 +69,9 @@ class InputRules {
     void focusLost();
     void pointerLeave();
     void buttonDown(const RawInput& raw);
+    void buttonUp(const RawInput& raw);
+    void captureLost(const RawInput& raw);
+    void releaseHeldButtons();
     void keyDown(const RawInput& raw);
     void keyUp(const RawInput& raw);
     void push(std::int32_t kind, std::int32_t x = 0, std::int32_t y = 0, std::int32_t dx = 0,
@@ -75,6 +82,7 @@ class InputRules {
     bool haveReference_ = false;
     bool pointerInside_ = false;
     std::int32_t lastDesktopX_ = 0, lastDesktopY_ = 0;
+    std::int32_t buttonsHeld_ = 0;     // button codes, or-ed
     std::int32_t lastPressButton_ = 0; // 0 when the next press cannot complete a pair
     std::uint32_t lastPressTime_ = 0;
     std::int32_t lastPressX_ = 0, lastPressY_ = 0;

@@ -43,18 +43,20 @@ void HeadlessBackend::movePointer(std::int32_t x, std::int32_t y) {
     feed(raw);
 }
 
-void HeadlessBackend::press(std::int32_t button) {
+void HeadlessBackend::feedCode(RawKind kind, std::int32_t code, bool repeat) {
     RawInput raw;
-    raw.kind = RawKind::ButtonDown;
-    raw.code = button;
+    raw.kind = kind;
+    raw.code = code;
+    raw.repeat = repeat;
     feed(raw);
 }
 
+void HeadlessBackend::press(std::int32_t button) {
+    feedCode(RawKind::ButtonDown, button);
+}
+
 void HeadlessBackend::release(std::int32_t button) {
-    RawInput raw;
-    raw.kind = RawKind::ButtonUp;
-    raw.code = button;
-    feed(raw);
+    feedCode(RawKind::ButtonUp, button);
 }
 
 void HeadlessBackend::click(std::int32_t button) {
@@ -63,17 +65,18 @@ void HeadlessBackend::click(std::int32_t button) {
 }
 
 void HeadlessBackend::keyDown(std::int32_t scancode, bool repeat) {
-    RawInput raw;
-    raw.kind = RawKind::KeyDown;
-    raw.code = scancode;
-    raw.repeat = repeat;
-    feed(raw);
+    feedCode(RawKind::KeyDown, scancode, repeat);
 }
 
 void HeadlessBackend::keyUp(std::int32_t scancode) {
+    feedCode(RawKind::KeyUp, scancode);
+}
+
+void HeadlessBackend::loseCapture() {
     RawInput raw;
-    raw.kind = RawKind::KeyUp;
-    raw.code = scancode;
+    raw.kind = RawKind::CaptureLost;
+    raw.pointerInside = pointerWindowX_ >= 0 && pointerWindowY_ >= 0 && pointerWindowX_ < width &&
+                        pointerWindowY_ < height;
     feed(raw);
 }
 

@@ -31,6 +31,9 @@ class HeadlessBackend final : public Backend {
     void click(std::int32_t button = 1);
     void keyDown(std::int32_t scancode, bool repeat = false);
     void keyUp(std::int32_t scancode);
+    // The system took the pointer while buttons were held, as another program's capture or
+    // hiding the window does; the pointer is where the last movePointer put it.
+    void loseCapture();
     // Input that arrives later: the feeders called inside feeders queue their input for
     // timeMs on the virtual clock instead of now. A pump takes what is due; a wait for
     // input moves the clock on to the next arrival.
@@ -81,6 +84,8 @@ class HeadlessBackend final : public Backend {
     }
 
   private:
+    void feedCode(RawKind kind, std::int32_t code, bool repeat = false);
+
     std::deque<RawInput> pending_;
     std::deque<RawInput> later_; // in time order
     bool scheduling_ = false;

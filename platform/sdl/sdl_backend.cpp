@@ -120,6 +120,10 @@ bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // We capture the pointer ourselves while a button is held. SDL's own capture follows its
+    // button state, which a release that went to another window leaves stuck at pressed, and
+    // would then grab the pointer with no button held.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     if (window_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;

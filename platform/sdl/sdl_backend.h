@@ -40,6 +40,10 @@ class SdlBackend final : public Backend {
                              std::int32_t windowY) const;
     RawInput pointerNow(RawKind kind, std::uint32_t timeMs) const;
     void takeCorePointerEvents();
+#if defined(SDL_VIDEO_DRIVER_X11)
+    void movedTo(const RawInput& at, unsigned int buttonState, InputRules& rules);
+#endif
+    void loseCapture(const RawInput& at, InputRules& rules);
     void releaseButtons();
 
     // Sound (sdl_beep.cpp).

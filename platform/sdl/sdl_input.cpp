@@ -197,14 +197,16 @@ void SdlBackend::handleSystemEvent(const SDL_SysWMmsg& message, InputRules& rule
     switch (x.type) {
     case MotionNotify: {
         const XMotionEvent& m = x.xmotion;
-        rules.feed(
-            pointerAt(RawKind::PointerMove, std::uint32_t(m.time), m.x, m.y, m.x_root, m.y_root));
+        movedTo(
+            pointerAt(RawKind::PointerMove, std::uint32_t(m.time), m.x, m.y, m.x_root, m.y_root),
+            m.state, rules);
         break;
     }
     case EnterNotify: {
         const XCrossingEvent& c = x.xcrossing;
-        rules.feed(
-            pointerAt(RawKind::PointerMove, std::uint32_t(c.time), c.x, c.y, c.x_root, c.y_root));
+        movedTo(
+            pointerAt(RawKind::PointerMove, std::uint32_t(c.time), c.x, c.y, c.x_root, c.y_root),
+            c.state, rules);
         break;
     }
     case ButtonPress:
@@ -227,6 +229,23 @@ void SdlBackend::handleSystemEvent(const SDL_SysWMmsg& message, InputRules& rule
 #endif
 }
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+// A movement tells which buttons are down. One of ours that is up again was released over
+// another window, the grab gone some way we were not told of: the rules release it first.
+void SdlBackend::movedTo(const RawInput& at, unsigned int buttonState, InputRules& rules) {
+    std::int32_t down = 0;
+    if (buttonState & Button1Mask) down |= ButtonLeft;
+    if (buttonState & Button2Mask) down |= ButtonMiddle;
+    if (buttonState & Button3Mask) down |= ButtonRight;
+    if ((buttonsHeld_ & ~down) != 0) {
+        RawInput lost = at;
+        lost.kind = RawKind::CaptureLost;
+        loseCapture(lost, rules);
+    }
+    rules.feed(at);
+}
+#endif
+
 bool SdlBackend::handleWindowEvent(const SDL_WindowEvent& event, InputRules& rules) {
     if (event.windowID != SDL_GetWindowID(window_)) return false;
     RawInput raw;
@@ -236,9 +255,16 @@ bool SdlBackend::handleWindowEvent(const SDL_WindowEvent& event, InputRules& rul
         rules.feed(pointerNow(RawKind::FocusGained, event.timestamp));
         return false;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        // The rules release what is held: the release goes to the window with the focus.
         releaseButtons();
         raw.kind = RawKind::FocusLost;
         rules.feed(raw);
+        return false;
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_MINIMIZED:
+        // The server ends a grab whose window is no longer viewable.
+        raw.kind = RawKind::CaptureLost;
+        loseCapture(raw, rules);
         return false;
     case SDL_WINDOWEVENT_LEAVE:
         // While a button holds the pointer, it has not left us.
@@ -354,6 +380,13 @@ RawInput SdlBackend::pointerInWindow(RawKind kind, std::uint32_t timeMs, std::in
     int left = 0, top = 0;
     SDL_GetWindowPosition(window_, &left, &top);
     return pointerAt(kind, timeMs, windowX, windowY, left + windowX, top + windowY);
+}
+
+// Held buttons whose release will not come to us: the rules release them.
+void SdlBackend::loseCapture(const RawInput& at, InputRules& rules) {
+    if (buttonsHeld_ == 0) return;
+    releaseButtons();
+    rules.feed(at);
 }
 
 void SdlBackend::releaseButtons() {

@@ -54,8 +54,15 @@ bool Win32Backend::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
         buttonMessage(message == WM_MBUTTONDOWN, ButtonMiddle, lParam);
         return true;
     case WM_CAPTURECHANGED:
-        // Someone else took the pointer: no button of ours is held any more.
-        if (HWND(lParam) != window_) buttonsHeld_ = 0;
+        // Someone else took the pointer while a button was held (a pop-up, the task
+        // switcher, our own release on deactivation): the release goes there, and the rules
+        // release what is held.
+        if (HWND(lParam) != window_ && buttonsHeld_ != 0) {
+            buttonsHeld_ = 0;
+            add(RawInput{.kind = RawKind::CaptureLost,
+                         .timeMs = DWORD(GetMessageTime()),
+                         .pointerInside = pointerInsideWindow(window_, width_, height_)});
+        }
         return true;
     case WM_MOUSEWHEEL:
         wheel_ += GET_WHEEL_DELTA_WPARAM(wParam);

@@ -42,6 +42,12 @@ RawInput key(RawKind kind, std::int32_t scancode, std::int32_t character = 0, bo
     return raw;
 }
 
+RawInput captureLost(bool pointerInside) {
+    RawInput raw = rawOf(RawKind::CaptureLost);
+    raw.pointerInside = pointerInside;
+    return raw;
+}
+
 RawInput focusGained(bool inside, std::int32_t windowX = 0, std::int32_t windowY = 0) {
     RawInput raw = rawOf(RawKind::FocusGained);
     raw.pointerInside = inside;
@@ -147,6 +153,44 @@ TEST(InputRules, ButtonsAndWheel) {
         {"unknown button 8", withCode(RawKind::ButtonDown, 8, 40000), {}},
         {"unknown button release", withCode(RawKind::ButtonUp, 8), {}},
         {"wheel", withCode(RawKind::Wheel, -240), {ev(WheelTurn, -240)}},
+    });
+}
+
+// The user let go of the buttons, only over another window: each held button gets one
+// release, which moves nothing; a button released already is not released again.
+TEST(InputRules, LostCaptureReleasesTheButtonsStillHeld) {
+    runScript({
+        {"reference", moveTo(110, 60), {}},
+        {"in", moveTo(113, 58), {ev(MouseEnter, 13, 8, 3, -2)}},
+        {"nothing held: nothing to release", captureLost(true), {}},
+        {"left press", withCode(RawKind::ButtonDown, ButtonLeft, 1000), {ev(ButtonPress, 1)}},
+        {"one button held", captureLost(true), {ev(ButtonRelease, 1)}},
+        {"lost once more", captureLost(true), {}},
+        {"its real release comes after all",
+         withCode(RawKind::ButtonUp, ButtonLeft),
+         {ev(ButtonRelease, 1)}},
+        {"right press", withCode(RawKind::ButtonDown, ButtonRight, 5000), {ev(ButtonPress, 2)}},
+        {"middle press", withCode(RawKind::ButtonDown, ButtonMiddle, 9000), {ev(ButtonPress, 4)}},
+        {"left press", withCode(RawKind::ButtonDown, ButtonLeft, 13000), {ev(ButtonPress, 1)}},
+        {"middle released by us",
+         withCode(RawKind::ButtonUp, ButtonMiddle),
+         {ev(ButtonRelease, 4)}},
+        {"two buttons held", captureLost(true), {ev(ButtonRelease, 1), ev(ButtonRelease, 2)}},
+        {"second press of a double click",
+         withCode(RawKind::ButtonDown, ButtonLeft, 13100),
+         {ev(DoubleClick, 1)}},
+        {"held, and the pointer is outside: the leave comes after the release",
+         captureLost(false),
+         {ev(ButtonRelease, 1), ev(MouseLeave)}},
+        {"outside once more", captureLost(false), {}},
+        {"back in, the step measured from before the releases",
+         moveTo(121, 71),
+         {ev(MouseEnter, 21, 21, 8, 13)}},
+        {"press", withCode(RawKind::ButtonDown, ButtonRight, 20000), {ev(ButtonPress, 2)}},
+        {"focus lost with a button held: its release goes elsewhere too",
+         rawOf(RawKind::FocusLost),
+         {ev(ButtonRelease, 2), ev(MouseLeave), ev(FocusLost)}},
+        {"nothing held after it", captureLost(false), {}},
     });
 }
 
@@ -310,6 +354,8 @@ TEST(InputRules, ResetIsAFreshWindow) {
     rules.reset();
     drain(queue);
     EXPECT_FALSE(rules.isKeyDown(30));
+    rules.feed(captureLost(true)); // the old press is not held in the new window
+    EXPECT_TRUE(drain(queue).empty());
 
     rules.feed(withCode(RawKind::ButtonDown, ButtonLeft, 60)); // no pair with the old press
     rules.feed(moveTo(30, 30)); // reference only, though the window was inactive before

@@ -299,6 +299,68 @@ warp_over_buttons() {
         "$((GAME_W + 40)) 10 none" "625 10 =" "633 10 close" "632 40 =" "300 10 none"
 }
 
+# press_lost_while_minimized: a press whose release never comes to the window. Pressed on
+# the title bar, the window minimized from outside, the button let go while it is away, the
+# window brought back: the press ended when the window went, so afterwards the pointer moves
+# the pointer, not the window, and the next drag works and ends as usual.
+window_map_state() {
+    xwininfo -id "$WINDOW" | sed -n 's/^ *Map State: *//p'
+}
+
+position_is() {
+    read_geometry
+    [ "$WIN_X,$WIN_Y" = "$1,$2" ]
+}
+
+press_lost_while_minimized() {
+    read_geometry
+    [ "$(marker_column)" != 3 ] || fail "the marker is over column 3 already, so it cannot show a move there"
+    # The drag runs: the window follows the pointer while the button is held.
+    local start_x=$WIN_X start_y=$WIN_Y left_x left_y
+    pointer_to 200 12
+    xdotool mousedown 1
+    xdotool mousemove_relative -- 8 -4
+    poll 30 position_is $((start_x + 8)) $((start_y - 4)) ||
+        fail "window at ($WIN_X, $WIN_Y) during the drag, expected ($((start_x + 8)), $((start_y - 4)))"
+
+    xdotool windowminimize "$WINDOW"
+    poll 30 eval '[ "$(window_map_state)" = IsUnMapped ]' || fail "not minimized: $(window_map_state)"
+    xdotool mouseup 1
+    xdotool windowactivate "$WINDOW"
+    poll 30 eval '[ "$(window_map_state)" = IsViewable ]' || fail "not restored: $(window_map_state)"
+    poll 30 window_drawn || fail "no frame after the restore"
+    left_x=$WIN_X
+    left_y=$WIN_Y
+
+    # The pointer moves over the window, by device steps and by warps: the marker and the
+    # outlines follow it, and the window stays. A window that follows the pointer keeps the
+    # pointer's window position, so the marker would not move.
+    moved_or_marker_over_3() {
+        read_geometry
+        [ "$WIN_X,$WIN_Y" != "$left_x,$left_y" ] || [ "$(marker_column)" = 3 ]
+    }
+    pointer_to 300 200
+    poll 30 moved_or_marker_over_3 || fail "the marker does not follow the pointer: $(marker_column)"
+    position_is "$left_x" "$left_y" ||
+        fail "the window followed the pointer after the restore: at ($WIN_X, $WIN_Y), not ($left_x, $left_y)"
+    pointer_to 632 10
+    poll 30 shows lit_outline close || fail "the close outline does not light: $(lit_outline)"
+    warp 606 10
+    poll 30 shows lit_outline minimize || fail "the minimize outline does not light: $(lit_outline)"
+    position_is "$left_x" "$left_y" ||
+        fail "the window followed the pointer after the restore: at ($WIN_X, $WIN_Y), not ($left_x, $left_y)"
+
+    # And the next click is a click: a drag by the title bar works again and ends with its release.
+    pointer_to 200 12
+    xdotool mousedown 1
+    xdotool mousemove_relative -- 5 3
+    poll 30 position_is $((left_x + 5)) $((left_y + 3)) || fail "no drag after the restore"
+    xdotool mouseup 1
+    pointer_to 632 10
+    poll 30 shows lit_outline close || fail "the close outline does not light after the drag"
+    position_is $((left_x + 5)) $((left_y + 3)) || fail "the window moved after the release"
+}
+
 # bmp_crop FILE X Y W H: area (X, Y, W x H) of a 24-bit BMP as $WORK/NAME-X-Y.ppm; prints
 # that path.
 bmp_crop() {

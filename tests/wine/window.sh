@@ -4,7 +4,8 @@
 # the program, the program's icon, the hover marker and the title-bar buttons following the
 # pointer moved by warps alone, a click right after a warp into column 5 answered by the
 # computer, a drag by the title bar, a close request that closes nothing, the minimize button,
-# the picture painted again on restore, Escape ending it with status 0.
+# the picture painted again on restore, a press that ends when the window is minimized from
+# outside during it, Escape ending it with status 0.
 # $1: the cross build folder (vorn.exe and res/). Needs WINEPREFIX set to a ready prefix.
 . "$(dirname "$0")/../window/lib.sh"
 build=$1
@@ -126,6 +127,9 @@ poll 30 eval '[ "$(xdotool getactivewindow 2>/dev/null)" = "$WINDOW" ]' || fail 
 # paints the picture it kept.
 poll 30 window_drawn || fail "the restored window shows no title bar"
 expect_wpixel $((4 + 16)) $((27 + 33)) "$background"
+
+# A press whose release goes elsewhere, as when another program takes the capture.
+press_lost_while_minimized
 
 press_escape
 wait_exit
