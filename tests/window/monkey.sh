@@ -18,7 +18,7 @@ cp -r "$build/res" "$game/"
 
 RANDOM=$seed
 actions=0
-short_drags=0
+drags=0
 
 # rand N: R becomes a number from 0 to N - 1, from the seeded sequence. (Never call it in
 # $(...): a subshell's draws do not advance the sequence here.)
@@ -95,6 +95,7 @@ random_drag() {
     dy=$((R - WIN_Y))
     local from_x=$WIN_X from_y=$WIN_Y
     note "drag from $x, $y by $dx, $dy"
+    drags=$((drags + 1))
     pointer_to "$x" "$y"
     xdotool mousedown 1
     for i in 1 2 3 4; do
@@ -105,15 +106,23 @@ random_drag() {
     poll 5 window_drawn || monkey_fail "no frame after a drag"
     # A drop or a beep may hold the game up: wait until the window has stopped moving.
     poll 5 window_stopped || monkey_fail "the window does not stop after a drag"
-    # The window should follow the pointer, give or take the rounding of the steps (it
-    # stays only when the press paired into a double click). A drag that falls short is
-    # reported and counted, not failed: the monkey's verdict is about crashes and frames.
+    # The window follows the pointer, give or take the rounding of the steps; it stays only
+    # when the press paired into a double click. A drag that ends elsewhere is a fault:
+    # the game lost movement or the release while the pointer was outside the lagging
+    # window, and a lost release drags the window along with the next pointer move.
     local off_x=$((WIN_X - from_x - 4 * (dx / 4))) off_y=$((WIN_Y - from_y - 4 * (dy / 4)))
     if [ $((off_x * off_x + off_y * off_y)) -gt 64 ] &&
         { [ "$WIN_X" != "$from_x" ] || [ "$WIN_Y" != "$from_y" ]; }; then
-        short_drags=$((short_drags + 1))
-        echo "monkey: a drag by ($dx, $dy) from ($from_x, $from_y) took the window to" \
-            "($WIN_X, $WIN_Y) after $actions actions" >&2
+        # Back into the window: a game that missed the release drags it along.
+        local end_x=$WIN_X end_y=$WIN_Y
+        pointer_to 300 300
+        sleep 0.3
+        read_geometry
+        local after="the pointer back over the window leaves it where it is"
+        [ "$WIN_X" = "$end_x" ] && [ "$WIN_Y" = "$end_y" ] ||
+            after="the game missed the release: the pointer back over the window drags it to ($WIN_X, $WIN_Y)"
+        monkey_fail "a drag by ($dx, $dy) from ($from_x, $from_y) took the window to" \
+            "($end_x, $end_y), not ($((from_x + 4 * (dx / 4))), $((from_y + 4 * (dy / 4)))); $after"
     fi
 }
 
@@ -205,5 +214,5 @@ press_escape
 wait_exit
 status=$?
 [ "$status" = 0 ] || monkey_fail "exit status $status"
-echo "monkey: $actions actions in $seconds s (seed $seed), $misses icon clicks missed," \
-    "$short_drags drags fell short: ok"
+echo "monkey: $actions actions in $seconds s (seed $seed), $drags drags, $misses icon clicks" \
+    "missed: ok"
