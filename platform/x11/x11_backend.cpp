@@ -440,9 +440,10 @@ bool X11Backend::ownEvent(const XEvent& event) {
     case GraphicsExpose:
     case NoExpose:
     case MapNotify:
-    case UnmapNotify:
     case ReparentNotify:
         return true;
+    case UnmapNotify:
+        return event.xunmap.window != window_; // ours may end a press
     default:
         return false;
     }

@@ -106,6 +106,17 @@ void X11Input::translate(const XEvent* events, std::size_t count, const X11Atoms
         case ClientMessage:
             clientMessage(event.xclient, atoms, queries, rules);
             break;
+        case UnmapNotify:
+            // The server ends the grab of a press when its window goes: the release will go
+            // to another window, with or without a change of focus.
+            if (buttonsHeld_ != 0) {
+                buttonsHeld_ = 0;
+                RawInput raw;
+                raw.kind = RawKind::CaptureLost;
+                raw.timeMs = lastTimeMs_;
+                rules.feed(raw);
+            }
+            break;
         default:
             break;
         }

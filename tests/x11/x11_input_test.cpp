@@ -217,6 +217,24 @@ TEST(X11Input, LosingFocusForgetsHeldKeysAndButtons) {
               (Kinds{game::Gained, game::KeyDown, game::Enter, game::Move, game::Leave}));
 }
 
+// Unmapped during a press, with no change of focus (no window manager, or one whose focus
+// follows the pointer): the release goes elsewhere, so the press ends there and then.
+TEST(X11Input, APressEndsWhenItsWindowIsUnmapped) {
+    Translation t;
+    t.feed({motionAt(1, 300, 10), motionAt(2, 301, 10)});
+    XEvent unmapped{};
+    unmapped.xunmap.type = UnmapNotify;
+    auto out = t.feed({buttonAt(ButtonPress, Button1, 3, 301, 10),
+                       buttonAt(ButtonPress, Button3, 4, 301, 10), unmapped});
+    EXPECT_EQ(kindsOf(out),
+              (Kinds{game::Press, game::Press, game::Release, game::Release, game::Leave}));
+    EXPECT_FALSE(t.input.buttonHeld());
+    // Mapped again: a leave counts, and nothing is released twice.
+    out = t.feed({unmapped, motionAt(5, 310, 20), motionAt(6, 311, 20),
+                  crossingAt(LeaveNotify, NotifyNormal, 7, -1, 20)});
+    EXPECT_EQ(kindsOf(out), (Kinds{game::Enter, game::Move, game::Leave}));
+}
+
 TEST(X11Input, TheWindowManagersMessages) {
     Translation t;
     auto out = t.feed({protocolMessage(t.atoms.wmProtocols, t.atoms.wmDeleteWindow)});
