@@ -2,12 +2,15 @@
 // names, how a file marked read-only is opened, and where the program is. What every system
 // does alike is checked in platform/files_test.cpp, which runs here too.
 
+#include "platform/core/files.h"
 #include "platform/file_fixture.h"
 #include "platform/platform.h"
 
 #include "platform/win32/lean_windows.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -89,6 +92,22 @@ TEST_F(Win32Files, ReadOnlyFileIsReadAndLosesWrites) {
 
 TEST(Win32Devices, ADeviceNameIsNoFileOfOurs) {
     EXPECT_EQ(readFileBytes("CON", 100), "");
+}
+
+TEST_F(Win32Files, SettingsStayBesideTheProgram) {
+    // Not even a folder that cannot be written, or a user's folder named by the environment
+    // that wine hands over from its host, sends them elsewhere.
+    _putenv_s("XDG_CONFIG_HOME", dir.string().c_str());
+    _putenv_s("HOME", dir.string().c_str());
+    FileSystem& system = systemFileSystem();
+    EXPECT_EQ(system.configHome(), "");
+    EXPECT_EQ(system.homeFolder(), "");
+    const std::string nowhere = at("no/such/folder");
+    EXPECT_EQ(chooseSettingsFile(nowhere, system), nowhere + "/Option");
+    EXPECT_EQ(chooseSettingsFile(dir.string(), system), dir.string() + "/Option");
+    EXPECT_TRUE(fs::is_empty(dir));
+    _putenv_s("XDG_CONFIG_HOME", "");
+    _putenv_s("HOME", "");
 }
 
 TEST(Win32ExecutableFolder, IsWhereTheProgramIs) {

@@ -1,11 +1,14 @@
 // The file services through POSIX: what a listing makes of links, pipes and permission
-// bits, and where the program is.
+// bits, where the program is, and what the choice of the settings file asks of the system.
 
+#include "platform/core/files.h"
 #include "platform/file_fixture.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -16,7 +19,93 @@ namespace {
 
 using PosixFiles = ScratchFolder;
 
+// Sets an environment variable for one scope, or unsets it; the old value comes back after.
+class ScopedVariable {
+  public:
+    ScopedVariable(const char* name, const char* value) : name(name) {
+        if (const char* old = std::getenv(name)) before = old;
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedVariable() {
+        if (before) {
+            setenv(name, before->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+
+  private:
+    const char* name;
+    std::optional<std::string> before;
+};
+
 } // namespace
+
+TEST_F(PosixFiles, WhatThePlaceOfTheSettingsAsks) {
+    FileSystem& system = systemFileSystem();
+    writeBytes(dir / "file", "x");
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(mkfifo(at("fifo").c_str(), 0644), 0);
+    fs::create_symlink("nothere", dir / "dangling");
+    fs::create_symlink("folder", dir / "linked");
+    EXPECT_EQ(system.kindOf(at("file")), PathKind::File);
+    EXPECT_EQ(system.kindOf(at("folder")), PathKind::Folder);
+    EXPECT_EQ(system.kindOf(at("linked")), PathKind::Folder);
+    EXPECT_EQ(system.kindOf(at("fifo")), PathKind::Other);
+    EXPECT_EQ(system.kindOf(at("missing")), PathKind::Missing);
+    EXPECT_EQ(system.kindOf(at("dangling")), PathKind::Missing);
+    EXPECT_EQ(system.kindOf(at("file/below")), PathKind::Other); // not a folder on the way
+    EXPECT_EQ(system.kindOf(std::string(MaxPathLength + 10, 'p')), PathKind::Other);
+    EXPECT_TRUE(system.canWrite(at("folder")));
+    EXPECT_FALSE(system.canWrite(at("missing")));
+
+    // A folder is made private; one already there counts as made, a file in its place not.
+    EXPECT_TRUE(system.makeFolder(at("made")));
+    EXPECT_EQ(fs::status(dir / "made").permissions() & fs::perms::all, fs::perms::owner_all);
+    EXPECT_TRUE(system.makeFolder(at("made")));
+    EXPECT_FALSE(system.makeFolder(at("file")));
+    EXPECT_FALSE(system.makeFolder(at("missing/deeper")));
+
+    // A file is made only where none was, holding exactly its bytes.
+    const std::string eight("\x01\x00\x00\x00\x02\x00\x00\x00", 8);
+    EXPECT_TRUE(system.createFile(at("made/Option"), eight));
+    EXPECT_EQ(bytesOf(dir / "made" / "Option"), eight);
+    EXPECT_FALSE(system.createFile(at("made/Option"), "other"));
+    EXPECT_EQ(bytesOf(dir / "made" / "Option"), eight);
+    EXPECT_TRUE(system.createFile(at("empty"), ""));
+    EXPECT_EQ(fs::file_size(dir / "empty"), 0u);
+    EXPECT_FALSE(system.createFile(at("missing/Option"), eight));
+}
+
+TEST(PosixSettingsPlace, TheUsersFoldersComeFromTheEnvironment) {
+    FileSystem& system = systemFileSystem();
+    {
+        ScopedVariable config("XDG_CONFIG_HOME", "/some/config");
+        ScopedVariable home("HOME", "/some/home");
+        EXPECT_EQ(system.configHome(), "/some/config");
+        EXPECT_EQ(system.homeFolder(), "/some/home");
+        EXPECT_EQ(userSettingsFile(system), "/some/config/vorn/Option");
+    }
+    {
+        ScopedVariable config("XDG_CONFIG_HOME", nullptr);
+        ScopedVariable home("HOME", "/some/home");
+        EXPECT_EQ(system.configHome(), "");
+        EXPECT_EQ(userSettingsFile(system), "/some/home/.config/vorn/Option");
+    }
+    {
+        // No usable HOME: the user's entry in the password database says where home is.
+        ScopedVariable config("XDG_CONFIG_HOME", "relative");
+        ScopedVariable home("HOME", "not/absolute");
+        const std::string fromDatabase = system.homeFolder();
+        EXPECT_TRUE(fromDatabase.starts_with('/')) << fromDatabase;
+        EXPECT_EQ(userSettingsFile(system),
+                  fromDatabase + (fromDatabase == "/" ? "" : "/") + ".config/vorn/Option");
+    }
+}
 
 TEST_F(PosixFiles, ListingKeepsOnlyPlainFilesSortedByBytes) {
     for (const char* name : {"a", "B", "c.bmp", "_x.bmp", "ro", ".hidden"})
