@@ -54,12 +54,13 @@ Backend* installedBackend() {
 
 void openScreen(std::int32_t width, std::int32_t height) {
     Window& w = window();
-    openPages(width, height);
     w.queue.clear();
     w.rules.reset();
     w.mustShow = true;
     w.shown = false;
+    // The window first: a window manager then takes it on while the pages are made.
     w.open = w.backend && w.backend->openWindow(width, height);
+    openPages(width, height);
 }
 
 bool Backend::readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const {

@@ -47,6 +47,10 @@ class HeadlessBackend final : public Backend {
     std::function<void(HeadlessBackend&)> onShow;
     // false: the shown picture cannot be read back, as from a screen in another pixel format.
     bool pictureReadable = true;
+    // true: the window keeps its picture where it cannot be pointed at, as a display server
+    // does, and gives a copy when asked; pictureReads counts the copies.
+    bool pictureOutOfReach = false;
+    mutable int pictureReads = 0;
     // false: nobody looks, so presenting draws nothing (for runs that check only the game).
     bool pictureWanted = true;
 
@@ -68,6 +72,8 @@ class HeadlessBackend final : public Backend {
     bool openWindow(std::int32_t width, std::int32_t height) override;
     void show(const Colour* pixels, std::int32_t width, std::int32_t height) override;
     const Colour* shownPicture() const override;
+    bool keepsPicture() const override;
+    bool readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const override;
     bool pumpInput(InputRules& rules) override;
     void sleepMs(std::int32_t ms) override;
     void waitForInput(std::int32_t timeoutMs) override;

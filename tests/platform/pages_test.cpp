@@ -73,6 +73,19 @@ TEST_F(PagesTest, PageZeroKeepsTheCopyWhereTheWindowsPictureCannotBeRead) {
     EXPECT_EQ(workPage().pixels, filled(0xFF708090));
 }
 
+// As the X11 window keeps its picture in the server: nobody else holds a copy, and page 0
+// comes back from the window when it is chosen.
+TEST_F(PagesTest, PageZeroIsAskedForWhereTheWindowKeepsItsPictureOutOfReach) {
+    backend.pictureOutOfReach = true;
+    paint(0xFF708090);
+    EXPECT_TRUE(visiblePage().pixels.empty());
+    fillBox(nullptr, 0, 0, 3, 3, 0xFFFFFFFF); // never shown
+    EXPECT_EQ(backend.pictureReads, 0);
+    setWorkPage(0);
+    EXPECT_EQ(backend.pictureReads, 1);
+    EXPECT_EQ(workPage().pixels, filled(0xFF708090));
+}
+
 TEST_F(PagesTest, RepeatedFrameShowsNothingNewButALostPictureIsShownAgain) {
     const auto frame = [](Colour c) {
         clearWorkPage();
