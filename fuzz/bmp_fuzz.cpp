@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -28,6 +30,7 @@ ImageData filled(Size size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const std::vector<Colour> fillRow(64, Fill);
     ImageData largest = filled(Sizes[std::size(Sizes) - 1]);
     const bool largestLoaded = decodeBmp(data, size, largest);
     check(largest.width == 64 && largest.height == 64 && largest.pixels.size() == 64 * 64);
@@ -40,10 +43,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(image.width == s.width && image.height == s.height);
         check(image.pixels.size() == std::size_t(s.width) * std::size_t(s.height));
         // The picture goes into the top-left corner alike in every image, and a refused
-        // one leaves the image as it was.
-        for (std::int32_t y = 0; y < s.height; ++y)
-            for (std::int32_t x = 0; x < s.width; ++x)
-                check(loaded ? image.at(x, y) == largest.at(x, y) : image.at(x, y) == Fill);
+        // one leaves the image as it was. Row by row with memcmp: a comparison per pixel,
+        // each one traced for the fuzzer, cost most of the run.
+        const std::size_t rowBytes = std::size_t(s.width) * sizeof(Colour);
+        for (std::int32_t y = 0; y < s.height; ++y) {
+            const Colour* expected = loaded ? largest.row(y) : fillRow.data();
+            check(std::memcmp(image.row(y), expected, rowBytes) == 0);
+        }
     }
     return 0;
 }

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr std::size_t RecordSize = 8;
-constexpr int RawKinds = 10;
+constexpr int RawKinds = 11;
 
 std::int32_t s16(const std::uint8_t* b) {
     return std::int16_t(std::uint16_t(b[0] | b[1] << 8));
@@ -53,7 +53,12 @@ bool isButton(std::int32_t b) {
 struct Seen {
     bool inside = false;
     std::int32_t pairable = 0; // button of the last press that a double click may follow
+    std::int32_t held = 0;     // buttons pressed and not yet released, or-ed
 };
+
+int count(std::int32_t buttons) {
+    return __builtin_popcount(std::uint32_t(buttons));
+}
 
 void checkEvent(const InputEvent& e, Seen& seen, const RawInput& raw) {
     check(e.kind >= KeyPress && e.kind <= CloseRequest);
@@ -77,13 +82,16 @@ void checkEvent(const InputEvent& e, Seen& seen, const RawInput& raw) {
     case ButtonPress:
         check(isButton(e.x));
         seen.pairable = e.x;
+        seen.held |= e.x;
         break;
     case DoubleClick:
         check(isButton(e.x) && e.x == seen.pairable);
         seen.pairable = 0;
+        seen.held |= e.x;
         break;
     case ButtonRelease:
         check(isButton(e.x));
+        seen.held &= ~e.x;
         break;
     default:
         break;
@@ -109,11 +117,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint32_t clock = 1000;
     for (std::size_t at = 0; at + RecordSize <= size; at += RecordSize) {
         const RawInput raw = decode(data + at, clock);
+        const std::int32_t held = seen.held;
         rules.feed(raw);
-        // One raw input gives at most two events: losing focus is a leave and the loss.
-        check(queue.size() <= 2);
+        // One raw input gives at most two events (losing focus is a leave and the loss),
+        // and losing focus or the capture releases each button still held as well.
+        const bool letsGo = raw.kind == RawKind::FocusLost || raw.kind == RawKind::CaptureLost;
+        check(queue.size() <= std::size_t(2 + (letsGo ? count(held) : 0)));
         InputEvent e;
         while (queue.pop(e)) checkEvent(e, seen, raw);
+        if (letsGo) check(seen.held == 0);
         checkKeys(rules, raw);
     }
     return 0;

@@ -241,9 +241,10 @@ void copyPixels(BmpSource& source, std::uint64_t fileSize, const Picture& pic, I
     if (first >= end) return;
     const std::uint64_t shown = (std::uint64_t(cols) * pic.bitsPerPixel + 7) / 8;
     // Neighbouring rows are read in one go while most of each row is shown; else each row's
-    // shown part alone, so a wide picture costs its shown columns only.
-    const std::uint64_t perRead =
-        stride - shown <= shown ? std::max<std::uint64_t>(1, ChunkBytes / stride) : 1;
+    // shown part alone, so a wide picture costs its shown columns only. Never more rows than
+    // land, so a small picture does not make (and clear) a buffer of a whole chunk.
+    const std::uint64_t perRead = std::min<std::uint64_t>(
+        end - first, stride - shown <= shown ? std::max<std::uint64_t>(1, ChunkBytes / stride) : 1);
     std::vector<std::uint8_t> buffer(std::size_t((perRead - 1) * stride + shown));
 
     for (std::uint64_t s = first; s < end; s += perRead) {
