@@ -58,6 +58,7 @@ void X11Input::translate(const XEvent* events, std::size_t count, const X11Atoms
             raw.kind = RawKind::PointerMove;
             raw.timeMs = lastTimeMs_;
             pointerAt(raw, m.x, m.y, m.x_root, m.y_root);
+            buttonsStillDown(raw, m.state, rules);
             rules.feed(raw);
             break;
         }
@@ -130,6 +131,21 @@ void X11Input::pointerAt(RawInput& raw, int windowX, int windowY, int desktopX,
     raw.desktopX = desktopX;
     raw.desktopY = desktopY;
     raw.pointerInside = windowX >= 0 && windowY >= 0 && windowX < width_ && windowY < height_;
+}
+
+// A movement tells which buttons are down. One of ours that is up again was released over
+// another window, the grab gone some way we were not told of: the press is over, and the
+// rules release what is held first.
+void X11Input::buttonsStillDown(const RawInput& at, unsigned state, InputRules& rules) {
+    std::int32_t down = 0;
+    if (state & Button1Mask) down |= ButtonLeft;
+    if (state & Button2Mask) down |= ButtonMiddle;
+    if (state & Button3Mask) down |= ButtonRight;
+    if ((buttonsHeld_ & ~down) == 0) return;
+    buttonsHeld_ = 0;
+    RawInput lost = at;
+    lost.kind = RawKind::CaptureLost;
+    rules.feed(lost);
 }
 
 // X holds the pointer for us from a press until every button is up again.

@@ -44,6 +44,7 @@ class X11Input {
 
   private:
     void pointerAt(RawInput& raw, int windowX, int windowY, int desktopX, int desktopY) const;
+    void buttonsStillDown(const RawInput& at, unsigned state, InputRules& rules);
     void button(const XButtonEvent& event, InputRules& rules);
     void key(const XKeyEvent& event, bool repeat, X11Queries& queries, InputRules& rules);
     void keyUp(const XKeyEvent& event, X11Queries& queries, InputRules& rules);

@@ -44,9 +44,11 @@ struct FakeServer : X11Queries {
 // Events as a server sends them to a window at (WinX, WinY) on the desktop.
 constexpr int WinX = 316, WinY = 256, WinW = 648, WinH = 511;
 
-inline XEvent motionAt(Time time, int x, int y) {
+// state: the buttons down during the movement (Button1Mask...).
+inline XEvent motionAt(Time time, int x, int y, unsigned state = 0) {
     XEvent e{};
     e.xmotion.type = MotionNotify;
+    e.xmotion.state = state;
     e.xmotion.time = time;
     e.xmotion.x = x;
     e.xmotion.y = y;

@@ -80,7 +80,8 @@ TEST(X11Input, APressHoldsThePointerUntilTheRelease) {
     Translation t;
     t.feed({motionAt(1, 300, 10), motionAt(2, 301, 10)});
     auto out = t.feed({buttonAt(ButtonPress, Button1, 3, 301, 10),
-                       crossingAt(LeaveNotify, NotifyNormal, 4, 700, 10), motionAt(5, 720, -30)});
+                       crossingAt(LeaveNotify, NotifyNormal, 4, 700, 10),
+                       motionAt(5, 720, -30, Button1Mask)});
     ASSERT_EQ(kindsOf(out), (Kinds{game::Press, game::Move}));
     EXPECT_EQ(out[1].dx, 419);
     EXPECT_EQ(out[1].dy, -40);
@@ -215,6 +216,30 @@ TEST(X11Input, LosingFocusForgetsHeldKeysAndButtons) {
                 motionAt(92, 13, 10), crossingAt(LeaveNotify, NotifyNormal, 93, -1, 10)});
     EXPECT_EQ(kindsOf(out),
               (Kinds{game::Gained, game::KeyDown, game::Enter, game::Move, game::Leave}));
+}
+
+// The server says with each movement which buttons are down: one of ours that is up was
+// released where we did not see it, and the press is over for every button.
+TEST(X11Input, AMovementWithoutAHeldButtonEndsItsPress) {
+    struct Case {
+        unsigned state; // during the movement after presses of left and right
+        Kinds kinds;    // of that movement
+    };
+    const Case cases[] = {
+        {Button1Mask | Button3Mask, {game::Move}},
+        {Button3Mask, {game::Release, game::Release, game::Move}},
+        {0, {game::Release, game::Release, game::Move}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        Translation t;
+        t.feed({motionAt(1, 300, 10), motionAt(2, 301, 10),
+                buttonAt(ButtonPress, Button1, 3, 301, 10),
+                buttonAt(ButtonPress, Button3, 4, 301, 10)});
+        auto out = t.feed({motionAt(5, 305, 12, c.state)});
+        EXPECT_EQ(kindsOf(out), c.kinds);
+        EXPECT_EQ(t.input.buttonHeld(), c.kinds.size() == 1);
+    }
 }
 
 // Unmapped during a press, with no change of focus (no window manager, or one whose focus
