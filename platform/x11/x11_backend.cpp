@@ -173,6 +173,16 @@ bool X11Backend::openWindow(std::int32_t width, std::int32_t height) {
     XStoreName(display_, window_, "VORN");
     XChangeProperty(display_, window_, atoms[NetWmName], atoms[Utf8String], 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>("VORN"), 4);
+    // The process id, with the machine it runs on, lets a window manager end a hung game.
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0) {
+        XTextProperty machine{};
+        char* hostList[1] = {host};
+        if (XStringListToTextProperty(hostList, 1, &machine)) {
+            XSetWMClientMachine(display_, window_, &machine);
+            XFree(machine.value);
+        }
+    }
     const unsigned long pid = (unsigned long)getpid();
     XChangeProperty(display_, window_, atoms[NetWmPid], XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
@@ -542,7 +552,9 @@ void X11Backend::pointer(std::int32_t& desktopX, std::int32_t& desktopY, std::in
     Window rootReturn = None, child = None;
     int rx = 0, ry = 0, wx = -1, wy = -1;
     unsigned mask = 0;
-    XQueryPointer(display_, window_, &rootReturn, &child, &rx, &ry, &wx, &wy, &mask);
+    // On another screen the pointer is nowhere in our window.
+    if (!XQueryPointer(display_, window_, &rootReturn, &child, &rx, &ry, &wx, &wy, &mask))
+        wx = wy = -1;
     desktopX = rx;
     desktopY = ry;
     windowX = wx;
