@@ -33,27 +33,34 @@ TEST(Tone, AThousandHertzForAQuarterSecondWithShortRamps) {
     EXPECT_TRUE(beepTone(0).empty());
 }
 
-TEST(Rounding, HalvesAwayFromZeroAsTheMathsLibraryRounds) {
-    const double cases[] = {0.0,
-                            0.5,
-                            1.5,
-                            2.5,
-                            -0.5,
-                            -1.5,
-                            -2.5,
-                            0.49999999999999994,
-                            -0.49999999999999994,
-                            1e15 + 0.5,
-                            4503599627370497.0,
-                            -4503599627370497.0,
-                            1e300,
-                            -1e300,
-                            123.456,
-                            -123.456,
-                            std::numeric_limits<double>::infinity()};
-    for (double v : cases) {
-        SCOPED_TRACE(v);
-        EXPECT_EQ(roundHalfAway(v), std::round(v));
+// Expected values written out rather than taken from std::round: some C libraries (wine's
+// among them) round the largest double below one half up to 1.
+TEST(Rounding, HalvesAwayFromZero) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value, rounded;
+    } cases[] = {
+        {0.0, 0.0},
+        {0.5, 1.0},
+        {1.5, 2.0},
+        {2.5, 3.0},
+        {-0.5, -1.0},
+        {-1.5, -2.0},
+        {-2.5, -3.0},
+        {0.49999999999999994, 0.0},
+        {-0.49999999999999994, -0.0},
+        {1e15 + 0.5, 1e15 + 1.0},
+        {4503599627370497.0, 4503599627370497.0},
+        {-4503599627370497.0, -4503599627370497.0},
+        {1e300, 1e300},
+        {-1e300, -1e300},
+        {123.456, 123.0},
+        {-123.456, -123.0},
+        {inf, inf},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(roundHalfAway(c.value), c.rounded);
     }
     EXPECT_TRUE(std::isnan(roundHalfAway(std::nan(""))));
 }
