@@ -86,20 +86,6 @@ void uncoveredParts(const PixelRect& area, const std::vector<PixelRect>& later,
 
 } // namespace
 
-void DrawRecord::clear() {
-    commands.clear();
-    text.clear();
-}
-
-void DrawRecord::add(DrawCommand command, const char* commandText) {
-    if (commandText) {
-        command.textStart = std::uint32_t(text.size());
-        text += commandText;
-        command.textLength = std::uint32_t(text.size()) - command.textStart;
-    }
-    commands.push_back(command);
-}
-
 bool DrawRecord::reads(const ImageData& image) const {
     return std::any_of(commands.begin(), commands.end(),
                        [&](const DrawCommand& c) { return c.source == &image; });

@@ -35,9 +35,20 @@ struct DrawRecord {
     std::vector<DrawCommand> commands;
     std::string text;
 
-    void clear();
+    void clear() {
+        commands.clear();
+        text.clear();
+    }
     // Appends command; text is its text, when it has one.
-    void add(DrawCommand command, const char* text);
+    void add(const DrawCommand& command, const char* commandText) {
+        commands.push_back(command);
+        if (commandText) {
+            DrawCommand& c = commands.back();
+            c.textStart = std::uint32_t(text.size());
+            text += commandText;
+            c.textLength = std::uint32_t(text.size()) - c.textStart;
+        }
+    }
     // Whether a command puts image.
     bool reads(const ImageData& image) const;
     bool operator==(const DrawRecord&) const = default;

@@ -15,8 +15,6 @@ struct Pages {
     bool pageHoldsLast = false; // the work page is exactly what last gave
     bool skipping = true;
     bool changed = true; // the work page may have changed since takeWorkPageChange
-
-    Pages() { page[0].isPage = page[1].isPage = true; }
 };
 
 Pages& pages() {
@@ -38,6 +36,7 @@ void forgetRecord() {
 // Page 1 has no pixels until it is first drawn on, and is black until then.
 void fill(ImageData& page, const Colour* from) {
     const Pages& p = pages();
+    page.isPage = true;
     page.width = p.width;
     page.height = p.height;
     page.pixels.assign(std::size_t(p.width) * std::size_t(p.height), PageClearColour);
@@ -47,6 +46,7 @@ void fill(ImageData& page, const Colour* from) {
 
 void release(ImageData& page) {
     beforeImageChange(page);
+    page.isPage = true;
     std::vector<Colour>().swap(page.pixels);
     markChanged(page);
 }
