@@ -1,15 +1,10 @@
 #include "platform/headless/headless.h"
 
+#include "platform/core/centre.h"
+
 #include <algorithm>
 
-namespace {
-
-// Rounds down also for a desktop smaller than the window.
-std::int32_t floorHalf(std::int32_t v) {
-    return v >= 0 ? v / 2 : -((1 - v) / 2);
-}
-
-} // namespace
+namespace {} // namespace
 
 void HeadlessBackend::feed(RawInput raw, bool stampTime) {
     if (scheduling_) {
@@ -84,8 +79,8 @@ bool HeadlessBackend::openWindow(std::int32_t w, std::int32_t h) {
     opened = true;
     width = w;
     height = h;
-    windowX = floorHalf(desktopWidth - w);
-    windowY = floorHalf(desktopHeight - h);
+    windowX = centredStart(0, desktopWidth, w);
+    windowY = centredStart(0, desktopHeight, h);
     shown.clear();
     return true;
 }

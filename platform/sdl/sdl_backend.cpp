@@ -3,6 +3,8 @@
 
 #include "platform/sdl/sdl_backend.h"
 
+#include "platform/core/centre.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,10 +21,6 @@
 #endif
 
 namespace {
-
-std::int32_t floorHalf(std::int32_t v) {
-    return v >= 0 ? v / 2 : -((1 - v) / 2);
-}
 
 // The desktop the window is centred on: the first display.
 SDL_Rect desktopBounds() {
@@ -134,8 +132,8 @@ bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
     if (onlyOffscreen()) cannotOpen("no display");
 
     SDL_Rect desktop = desktopBounds();
-    std::int32_t x = desktop.x + floorHalf(desktop.w - width);
-    std::int32_t y = desktop.y + floorHalf(desktop.h - height);
+    std::int32_t x = centredStart(desktop.x, desktop.w, width);
+    std::int32_t y = centredStart(desktop.y, desktop.h, height);
     window_ = SDL_CreateWindow("VORN", x, y, width, height, SDL_WINDOW_BORDERLESS);
     if (!window_) cannotOpen(SDL_GetError());
     // The system's own events tell where the pointer was at each of them.

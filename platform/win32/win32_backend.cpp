@@ -3,6 +3,8 @@
 
 #include "platform/win32/win32_backend.h"
 
+#include "platform/core/centre.h"
+
 #include <mmsystem.h>
 
 #include <cstdlib>
@@ -38,11 +40,6 @@ bool registerClass(HINSTANCE instance) {
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     wc.lpszClassName = WindowClass;
     return RegisterClassExA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
-// Rounds down also for a desktop smaller than the window.
-std::int32_t floorHalf(std::int32_t v) {
-    return v >= 0 ? v / 2 : -((1 - v) / 2);
 }
 
 // Without a window the game could only run on unseen, with no way to end it.
@@ -88,8 +85,8 @@ bool Win32Backend::openWindow(std::int32_t width, std::int32_t height) {
     trackingLeave_ = false;
 
     // A popup window without border or caption: its client area is the whole window.
-    const std::int32_t x = floorHalf(GetSystemMetrics(SM_CXSCREEN) - width);
-    const std::int32_t y = floorHalf(GetSystemMetrics(SM_CYSCREEN) - height);
+    const std::int32_t x = centredStart(0, GetSystemMetrics(SM_CXSCREEN), width);
+    const std::int32_t y = centredStart(0, GetSystemMetrics(SM_CYSCREEN), height);
     window_ = CreateWindowExA(0, WindowClass, "VORN", WS_POPUP | WS_MINIMIZEBOX, x, y, width,
                               height, nullptr, nullptr, instance, this);
     if (!window_) cannotOpen();

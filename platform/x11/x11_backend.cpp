@@ -4,6 +4,7 @@
 
 #include "platform/x11/x11_backend.h"
 
+#include "platform/core/centre.h"
 #include "platform/x11/x11_icon.h"
 #include "platform/x11/x11_keys.h"
 #include "platform/x11/x11_rows.h"
@@ -29,10 +30,6 @@
 #endif
 
 namespace {
-
-std::int32_t floorHalf(std::int32_t v) {
-    return v >= 0 ? v / 2 : -((1 - v) / 2);
-}
 
 std::uint32_t steadyMs() {
     using namespace std::chrono;
@@ -137,8 +134,8 @@ bool X11Backend::openWindow(std::int32_t width, std::int32_t height) {
     gc_ = XCreateGC(display_, picture_, GCGraphicsExposures | GCForeground, &values);
     XFillRectangle(display_, picture_, gc_, 0, 0, unsigned(width), unsigned(height));
 
-    const std::int32_t x = floorHalf(DisplayWidth(display_, screen_) - width);
-    const std::int32_t y = floorHalf(DisplayHeight(display_, screen_) - height);
+    const std::int32_t x = centredStart(0, DisplayWidth(display_, screen_), width);
+    const std::int32_t y = centredStart(0, DisplayHeight(display_, screen_), height);
     // No cursor of its own: the window shows the desktop's arrow, in the desktop's theme.
     // Making one would load libXcursor and its theme files before the first frame.
     // No cursor of its own: the window shows the desktop's arrow, in the desktop's theme.
