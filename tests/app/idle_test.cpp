@@ -20,8 +20,8 @@ struct Trace {
     // the player sees. The plain composition shows each frame, repeated or not.
     std::vector<std::uint64_t> shows;
     std::vector<std::pair<std::int32_t, std::int32_t>> skins; // each new choice of skins
-    // Each new content of the settings file, looked at on every pump. Every write follows a
-    // step of a list, which changes its index, so each write is a new content.
+    // Each new content of the settings file. Every write follows a step of a list, which
+    // changes its index, so each write is a new content.
     std::vector<std::string> options;
     int beeps = 0;
     std::int32_t windowX = 0, windowY = 0;
@@ -67,8 +67,13 @@ class IdleTest : public ScriptedPlayTest {
             trace.newGames += lastTurn == 0 && turn == 1 && movesLeft == 42 ? 1 : 0;
             lastTurn = turn;
         };
-        b.onPump = [this, &trace](HeadlessBackend&, int) {
-            if (!app) return;
+        b.onPump = [this, &trace, read = std::pair{-1, -1}](HeadlessBackend&, int) mutable {
+            // Read again at the first pump after each step: a step writes the file in the
+            // pass that makes it, before that pass presents and pumps.
+            const std::pair skins{app ? app->skins.backgroundIndex : -1,
+                                  app ? app->skins.fieldIndex : -1};
+            if (!app || skins == read) return;
+            read = skins;
             const std::string option = optionBytes();
             if (trace.options.empty() || trace.options.back() != option)
                 trace.options.push_back(option);
