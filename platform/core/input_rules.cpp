@@ -83,18 +83,33 @@ void InputRules::pointerMove(const RawInput& raw) {
     haveReference_ = true;
     lastDesktopX_ = raw.desktopX;
     lastDesktopY_ = raw.desktopY;
-    if (firstMove || !active_ || (dx == 0 && dy == 0)) return;
+    if (firstMove || !active_) return;
+    const std::int32_t x = clientCoordinate(raw.windowX), y = clientCoordinate(raw.windowY);
+    if (dx == 0 && dy == 0) {
+        // The window moved under a still pointer: a drag moves it after the movement that
+        // asked for it, so the last position reported lies where the pointer was in the
+        // window before. Without this, a click right after a drag lands there.
+        if (pointerInside_ && (x != lastWindowX_ || y != lastWindowY_)) {
+            push(MouseMove, x, y, 0, 0);
+            lastWindowX_ = x;
+            lastWindowY_ = y;
+        }
+        return;
+    }
 
-    push(pointerInside_ ? MouseMove : MouseEnter, clientCoordinate(raw.windowX),
-         clientCoordinate(raw.windowY), std::int32_t(dx), std::int32_t(dy));
+    push(pointerInside_ ? MouseMove : MouseEnter, x, y, std::int32_t(dx), std::int32_t(dy));
     pointerInside_ = true;
+    lastWindowX_ = x;
+    lastWindowY_ = y;
 }
 
 void InputRules::focusGained(const RawInput& raw) {
     push(FocusGained);
     active_ = true;
     if (!raw.pointerInside) return;
-    push(MouseEnter, clientCoordinate(raw.windowX), clientCoordinate(raw.windowY));
+    lastWindowX_ = clientCoordinate(raw.windowX);
+    lastWindowY_ = clientCoordinate(raw.windowY);
+    push(MouseEnter, lastWindowX_, lastWindowY_);
     pointerInside_ = true;
 }
 
@@ -175,6 +190,7 @@ void InputRules::reset() {
     haveReference_ = false;
     pointerInside_ = false;
     lastDesktopX_ = lastDesktopY_ = 0;
+    lastWindowX_ = lastWindowY_ = 0;
     buttonsHeld_ = 0;
     lastPressButton_ = 0;
     lastPressTime_ = 0;

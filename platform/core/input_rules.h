@@ -82,8 +82,9 @@ class InputRules {
     bool haveReference_ = false;
     bool pointerInside_ = false;
     std::int32_t lastDesktopX_ = 0, lastDesktopY_ = 0;
-    std::int32_t buttonsHeld_ = 0;     // button codes, or-ed
-    std::int32_t lastPressButton_ = 0; // 0 when the next press cannot complete a pair
+    std::int32_t lastWindowX_ = 0, lastWindowY_ = 0; // of the last movement or enter reported
+    std::int32_t buttonsHeld_ = 0;                   // button codes, or-ed
+    std::int32_t lastPressButton_ = 0;               // 0 when the next press cannot complete a pair
     std::uint32_t lastPressTime_ = 0;
     std::int32_t lastPressX_ = 0, lastPressY_ = 0;
     DoubleClickLimits doubleClick_;

@@ -492,3 +492,32 @@ TEST_F(TurnTest, AHeldKeyRepeatingAfterTheGameEndsStartsNoNewGame) {
     EXPECT_EQ(app->gameResult, 0);
     EXPECT_EQ(turn, 1);
 }
+
+// A drag moves the window after the movement that asked for it, so that movement put the
+// pointer where it was in the window before. The backends report where the pointer is at
+// each press and release: a click on the title bar right after a drag is on the title bar.
+TEST_F(TurnTest, AClickOnTheTitleBarRightAfterADragDropsNothing) {
+    pointTo(320, 200); // column 3
+    const std::int32_t startX = backend.windowX, startY = backend.windowY;
+    backend.clockMs += 1000;
+    pointTo(200, 12);
+    backend.press();
+    frames(1);
+    pointTo(220, 37); // a step of (+20, +25), seen from where the window stood
+    ASSERT_EQ(backend.windowX, startX + 20);
+    ASSERT_EQ(backend.windowY, startY + 25);
+    backend.movePointer(200, 12); // the pointer did not move: the window came to it
+    backend.release();
+    frames(2);
+    backend.clockMs += 1000;
+    backend.movePointer(200, 12);
+    backend.press();
+    frames(1);
+    backend.release();
+    frames(2);
+    EXPECT_EQ(countPieces(1), 0);
+    EXPECT_EQ(countPieces(-1), 0);
+    EXPECT_EQ(turn, 1);
+    EXPECT_EQ(backend.windowX, startX + 20); // the second click only started and ended a drag
+    EXPECT_EQ(backend.windowY, startY + 25);
+}
