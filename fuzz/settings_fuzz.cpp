@@ -21,6 +21,7 @@
 #include <new>
 #include <sanitizer/allocator_interface.h>
 #include <sanitizer/asan_interface.h>
+#include <signal.h>
 #include <string>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -290,8 +291,29 @@ void operator delete[](void* block, const std::nothrow_t&) noexcept {
     release(block);
 }
 
+const std::string ScratchPrefix = "vorn-settings-fuzz-";
+
+// A run that found something ends at once and leaves its folder; the next run removes the
+// folders of processes that are gone.
+void removeStaleScratch(const fs::path& base) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(base, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, ScratchPrefix.size(), ScratchPrefix) != 0) continue;
+        const std::string number = name.substr(ScratchPrefix.size());
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) continue;
+        const long pid = std::strtol(number.c_str(), nullptr, 10);
+        if (pid > 0 && kill(pid_t(pid), 0) != 0 && errno == ESRCH) {
+            std::error_code ignored;
+            fs::remove_all(entry.path(), ignored);
+        }
+    }
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    folder = scratchBase() / ("vorn-settings-fuzz-" + std::to_string(getpid()));
+    const fs::path base = scratchBase();
+    removeStaleScratch(base);
+    folder = base / (ScratchPrefix + std::to_string(getpid()));
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     makeFolder(folder / "res" / "bg");
