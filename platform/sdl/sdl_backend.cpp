@@ -17,7 +17,7 @@
 #include <malloc.h>
 #endif
 #if defined(SDL_VIDEO_DRIVER_X11)
-#include <poll.h>
+#include "platform/x11/x11_wait.h"
 #endif
 
 namespace {
@@ -200,12 +200,8 @@ void SdlBackend::waitForInput(std::int32_t timeoutMs) {
     // SDL's own wait sends the window a wakeup through the X server for every event it
     // takes while waiting: a round trip per input. Waiting on the connection costs none.
     if (xDisplay_) {
-        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) ||
-            XEventsQueued(xDisplay_, QueuedAlready) > 0)
-            return;
-        XFlush(xDisplay_);
-        pollfd connection{ConnectionNumber(xDisplay_), POLLIN, 0};
-        poll(&connection, 1, timeoutMs < 0 ? -1 : timeoutMs);
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+        waitForXEvents(xDisplay_, timeoutMs);
         timing_.waitEnded();
         return;
     }

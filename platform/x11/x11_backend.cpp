@@ -8,11 +8,11 @@
 #include "platform/x11/x11_icon.h"
 #include "platform/x11/x11_keys.h"
 #include "platform/x11/x11_rows.h"
+#include "platform/x11/x11_wait.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 
-#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <unistd.h>
@@ -479,10 +479,7 @@ void X11Backend::sleepMs(std::int32_t ms) {
 
 void X11Backend::waitForInput(std::int32_t timeoutMs) {
     if (!window_) return;
-    if (XEventsQueued(display_, QueuedAlready) > 0) return;
-    XFlush(display_);
-    pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-    poll(&connection, 1, timeoutMs < 0 ? -1 : timeoutMs);
+    waitForXEvents(display_, timeoutMs);
     timing_.waitEnded();
 }
 

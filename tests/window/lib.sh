@@ -56,10 +56,12 @@ poll() {
     done
 }
 
-# A display number nobody uses, and Xvfb on it.
+# A display number nobody uses, and Xvfb on it. -noreset: a server resets when its last
+# client leaves and drops every connection still being set up, so a screenshot or a search
+# that ends just as the game connects would otherwise end the game before its window opens.
 start_display() {
     exec 9>"$WORK/displayfd"
-    Xvfb -displayfd 9 -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 9 -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     exec 9>&-
     poll 30 test -s "$WORK/displayfd" || fail "Xvfb did not start"
