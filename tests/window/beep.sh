@@ -57,6 +57,7 @@ settled_after() {
 }
 
 # play_to_end: clicks the first column that is not full until the game is over.
+presses=0
 play_to_end() {
     local before c moves=0
     shot
@@ -68,8 +69,11 @@ play_to_end() {
         done
         [ -n "$column" ] || fail "the board is full and the game goes on"
         before=$PIECES
-        pointer_to $((168 + 52 * column)) 90
+        # Never within 2 pixels of the last press, of this game or the one before, which
+        # would make a double click.
+        pointer_to $((168 + 52 * column)) $((90 + 4 * (presses % 2)))
         click
+        presses=$((presses + 1))
         poll 20 settled_after "$before" "$column" ||
             fail "move $((moves + 1)) into column $column did not settle ($PIECES pieces)"
         moves=$((moves + 1))

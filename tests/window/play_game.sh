@@ -78,7 +78,9 @@ while ! result_shown >/dev/null; do
     done
     [ -n "$column" ] || fail "the board is full and no result shows"
     before=$PIECES
-    pointer_to $((168 + 52 * column)) 90
+    # Each press 4 pixels below or above the last one: two presses within 2 pixels and the
+    # double-click time are a double click, which plays nothing.
+    pointer_to $((168 + 52 * column)) $((90 + 4 * (moves % 2)))
     click
     poll 20 settled_after "$before" "$column" ||
         fail "move $((moves + 1)) into column $column did not settle ($PIECES pieces)"
