@@ -40,9 +40,18 @@ fi
 start_game "$folder"
 read_geometry
 
+# Below the board, where every result picture covers part of this strip, the default
+# background (the first of its folder in byte order) shows while no game has ended.
+background="$folder/res/bg/$(LC_ALL=C ls "$folder/res/bg" | head -n1)"
+no_result=$(bmp_crop "$background" 229 423 229 35)
+result_shows() {
+    ! matches_window shot 233 450 "$no_result"
+}
+
 # settled_after PIECES COLUMN: after a click into COLUMN, the screen stands still with more
 # pieces than PIECES, and either the marker is back (OVER=0, the computer has answered) or
-# it has gone (OVER=1, the game is over).
+# it has gone and a result picture shows (OVER=1, the game is over). A fall shows no marker,
+# and on a busy machine it can stand still between two screenshots.
 settled_after() {
     screen_settled || return 1
     cp "$WORK/settle-b.rgb" "$WORK/shot.rgb"
@@ -52,6 +61,7 @@ settled_after() {
         [ "$PIECES" -ge $(($1 + 2)) ] || return 1
         OVER=0
     else
+        result_shows || return 1
         OVER=1
     fi
 }
@@ -99,6 +109,8 @@ check_tones() {
 
 # The sound opens at the first beep, so nothing may be recorded before a game has ended.
 [ -e "$SOUND" ] && fail "sound was recorded before any game ended"
+shot
+result_shows && fail "a result picture shows before the game"
 play_to_end
 [ -e "$SOUND" ] || poll 10 test -e "$SOUND" || fail "the first game ended and nothing sounded"
 if [ "$BACKEND" = x11 ]; then
