@@ -12,10 +12,6 @@ void put32le(std::vector<std::uint8_t>& out, std::uint32_t v) {
     put16le(out, v >> 16);
 }
 
-void put32be(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(std::uint8_t(v >> shift));
-}
-
 struct CrcTable {
     std::uint32_t entries[256];
     CrcTable() {
@@ -26,15 +22,6 @@ struct CrcTable {
         }
     }
 };
-
-void putChunk(std::vector<std::uint8_t>& out, const char* type,
-              const std::vector<std::uint8_t>& data) {
-    put32be(out, std::uint32_t(data.size()));
-    const std::size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    put32be(out, crc32Of(out.data() + start, out.size() - start));
-}
 
 // A zlib stream of stored deflate blocks.
 std::vector<std::uint8_t> storedZlib(const std::vector<std::uint8_t>& raw) {
@@ -54,6 +41,10 @@ std::vector<std::uint8_t> storedZlib(const std::vector<std::uint8_t>& raw) {
 
 } // namespace
 
+void put32be(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(std::uint8_t(v >> shift));
+}
+
 std::uint32_t crc32Of(const std::uint8_t* data, std::size_t size, std::uint32_t crc) {
     static const CrcTable table;
     crc = ~crc;
@@ -68,6 +59,15 @@ std::uint32_t adler32Of(const std::uint8_t* data, std::size_t size) {
         b = (b + a) % 65521;
     }
     return b << 16 | a;
+}
+
+void putChunk(std::vector<std::uint8_t>& out, const char* type,
+              const std::vector<std::uint8_t>& data) {
+    put32be(out, std::uint32_t(data.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    put32be(out, crc32Of(out.data() + start, out.size() - start));
 }
 
 std::vector<std::uint8_t> encodePng(const ImageData& image) {

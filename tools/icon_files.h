@@ -10,6 +10,10 @@
 
 std::uint32_t crc32Of(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0);
 std::uint32_t adler32Of(const std::uint8_t* data, std::size_t size);
+void put32be(std::vector<std::uint8_t>& out, std::uint32_t v);
+// A PNG chunk: its length, type, data and the CRC of type and data.
+void putChunk(std::vector<std::uint8_t>& out, const char* type,
+              const std::vector<std::uint8_t>& data);
 
 std::vector<std::uint8_t> encodePng(const ImageData& image);
 // One entry per image, each a 32-bit bitmap with its 1-bit mask; sides up to 256.
