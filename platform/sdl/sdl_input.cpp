@@ -5,6 +5,10 @@
 
 #include "platform/sdl/sdl_backend.h"
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include "platform/x11/x11_input.h"
+#endif
+
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(VORN_XINPUT2)
 #include <X11/extensions/XInput2.h>
 #endif
@@ -40,22 +44,6 @@ std::int32_t keyCharacter(SDL_Keycode key) {
         return key >= 32 && key < 127 ? std::int32_t(key) : 0;
     }
 }
-
-#if defined(SDL_VIDEO_DRIVER_X11)
-// X's buttons 4 to 7 are the wheels, which come through SDL's wheel events.
-std::int32_t xButtonCode(unsigned int button) {
-    switch (button) {
-    case Button1:
-        return ButtonLeft;
-    case Button2:
-        return ButtonMiddle;
-    case Button3:
-        return ButtonRight;
-    default:
-        return 0;
-    }
-}
-#endif
 
 // One notch of the wheel, in the units Windows counts.
 constexpr std::int32_t WheelNotch = 120;
@@ -212,6 +200,7 @@ void SdlBackend::handleSystemEvent(const SDL_SysWMmsg& message, InputRules& rule
     case ButtonPress:
     case ButtonRelease: {
         const XButtonEvent& b = x.xbutton;
+        // Buttons 4 to 7 are the wheels, which come through SDL's wheel events.
         const std::int32_t code = xButtonCode(b.button);
         if (code == 0) break;
         handleButton(

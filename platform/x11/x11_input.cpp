@@ -4,19 +4,6 @@
 
 namespace {
 
-std::int32_t buttonCode(unsigned xButton) {
-    switch (xButton) {
-    case Button1:
-        return ButtonLeft;
-    case Button2:
-        return ButtonMiddle;
-    case Button3:
-        return ButtonRight;
-    default:
-        return 0;
-    }
-}
-
 // One notch of the wheel, in the units Windows counts; X reports notches as presses of
 // buttons 4 (up, away from the user) and 5.
 constexpr std::int32_t WheelNotch = 120;
@@ -35,6 +22,19 @@ bool sameKeyAgain(const XEvent& release, const XEvent& next) {
 }
 
 } // namespace
+
+std::int32_t xButtonCode(unsigned xButton) {
+    switch (xButton) {
+    case Button1:
+        return ButtonLeft;
+    case Button2:
+        return ButtonMiddle;
+    case Button3:
+        return ButtonRight;
+    default:
+        return 0;
+    }
+}
 
 void X11Input::reset(std::int32_t width, std::int32_t height) {
     width_ = width;
@@ -162,7 +162,7 @@ void X11Input::button(const XButtonEvent& event, InputRules& rules) {
         rules.feed(raw);
         return;
     }
-    const std::int32_t code = buttonCode(event.button);
+    const std::int32_t code = xButtonCode(event.button);
     if (code == 0) return;
     if (down)
         buttonsHeld_ |= code;

@@ -11,6 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// Our code of an X pointer button; 0 for the rest (4 to 7 are the wheels).
+std::int32_t xButtonCode(unsigned xButton);
+
 // What the translation has to ask the server or tell it.
 class X11Queries {
   public:
