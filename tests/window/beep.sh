@@ -124,13 +124,9 @@ if [ "$BACKEND" = x11 ]; then
     check_tones "$WORK/first.raw" 1 || fail "the first beep is not one clean tone"
 fi
 
-# A key starts the next game; it waits in the queue while the beep sounds, so ask again if
-# the board has not cleared.
-for attempt in 1 2 3; do
-    xdotool key space
-    poll 10 new_game && break
-    [ "$attempt" = 3 ] && fail "no new game after the key: $PIECES pieces"
-done
+# A key starts the next game, once: a key pressed while the beep sounds waits in the queue.
+xdotool key space
+poll 10 new_game || fail "no new game after the key: $PIECES pieces"
 play_to_end
 
 if [ "$BACKEND" = x11 ]; then
