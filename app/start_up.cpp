@@ -42,11 +42,7 @@ void createSlot(GameApp& app, std::int32_t slot) {
 // The fixed pictures are looked up from the working directory first. A player who starts
 // the game from a menu or another folder still gets them, from beside the executable.
 void loadFixedPicture(const char* path, Image image) {
-    if (!readFileBytes(path, 1).empty()) {
-        loadBmp(path, image);
-        return;
-    }
-    loadBmp((executableFolder() + "/" + path).c_str(), image);
+    if (!loadBmpIfPresent(path, image)) loadBmp((executableFolder() + "/" + path).c_str(), image);
 }
 
 } // namespace

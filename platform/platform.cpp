@@ -158,31 +158,56 @@ void moveWindow(std::int32_t x, std::int32_t y) {
 
 namespace {
 
-// A picture file read in pieces through the file system.
+// A picture file read in pieces through the file system; a piece that follows the last one
+// read needs no seek.
 class FileBmpSource : public BmpSource {
   public:
-    FileBmpSource(FileSystem& system, File* file) : system(system), file(file) {}
-    std::uint64_t size() override { return system.sizeOf(file); }
+    FileBmpSource(FileSystem& system, File* file)
+        : system(system), file(file), bytes(system.sizeOf(file)) {}
+    std::uint64_t size() override { return bytes; }
     std::size_t readAt(std::uint64_t offset, void* out, std::size_t count) override {
-        return system.seek(file, offset) ? system.read(file, out, count) : 0;
+        if (offset != position && !system.seek(file, offset)) {
+            position = Unknown;
+            return 0;
+        }
+        const std::size_t got = system.read(file, out, count);
+        position = got == count ? offset + got : Unknown;
+        return got;
     }
 
   private:
+    static constexpr std::uint64_t Unknown = ~std::uint64_t(0);
     FileSystem& system;
     File* file;
+    std::uint64_t bytes;
+    std::uint64_t position = 0; // where the file stands, as opened
 };
+
+enum class Loaded { NoFile, NotAPicture, Picture };
+
+// NoFile also for a file with nothing in it.
+Loaded loadOpened(const char* path, Image image) {
+    if (!path || !*path) return Loaded::NoFile;
+    FileSystem& system = installedFileSystem();
+    File* file = system.openForReading(path);
+    if (!file) return Loaded::NoFile;
+    FileBmpSource source(system, file);
+    Loaded result = source.size() == 0 ? Loaded::NoFile : Loaded::NotAPicture;
+    // A file that ends early still leaves the rows read before the end.
+    if (image && decodeBmp(source, *image, [&] { beforeImageChange(*image); })) {
+        markChanged(*image);
+        result = Loaded::Picture;
+    }
+    system.closeFile(file);
+    return result;
+}
 
 } // namespace
 
 bool loadBmp(const char* path, Image image) {
-    if (!image || !path || !*path) return false;
-    FileSystem& system = installedFileSystem();
-    File* file = system.openForReading(path);
-    if (!file) return false;
-    FileBmpSource source(system, file);
-    // A file that ends early still leaves the rows read before the end.
-    const bool loaded = decodeBmp(source, *image, [&] { beforeImageChange(*image); });
-    if (loaded) markChanged(*image);
-    system.closeFile(file);
-    return loaded;
+    return image && loadOpened(path, image) == Loaded::Picture;
+}
+
+bool loadBmpIfPresent(const char* path, Image image) {
+    return loadOpened(path, image) != Loaded::NoFile;
 }

@@ -13,8 +13,9 @@ constexpr std::uint32_t InfoHeaderSize = 40;
 constexpr std::uint32_t MasksInHeaderSize = 52;
 // The fields read of any header end here (the alpha mask); a larger header is skipped.
 constexpr std::uint32_t UsedHeaderSize = 56;
-// At most this much is read at once.
-constexpr std::uint64_t ChunkBytes = 1u << 20;
+// At most this much is read at once: a buffer that stays in the cache and in the heap, where
+// a buffer of a whole large picture would cost a page fault for every 4 KiB of it.
+constexpr std::uint64_t ChunkBytes = 32u << 10;
 
 enum Compression : std::uint32_t { BiRgb = 0, BiBitfields = 3, BiAlphaBitfields = 6 };
 
@@ -173,7 +174,9 @@ bool readHeaders(BmpSource& source, HeaderBytes& in, Picture& pic) {
     // A header cut short by the end of the file is not a bitmap we can trust.
     if (FileHeaderSize + std::uint64_t(headerSize) > in.size) return false;
     const std::size_t fields = FileHeaderSize + std::min(headerSize, UsedHeaderSize);
-    in.head = readRange(source, 0, fields);
+    const std::vector<std::uint8_t> rest =
+        readRange(source, in.head.size(), fields - in.head.size());
+    in.head.insert(in.head.end(), rest.begin(), rest.end());
     if (in.head.size() < fields) return false;
     pic.pixelOffset = in.u32(10);
     if (headerSize == CoreHeaderSize) return readCoreHeader(source, in, pic);

@@ -8,6 +8,9 @@ namespace {
 struct Pages {
     std::int32_t width = 0, height = 0;
     ImageData page[2];
+    // Black without pixels yet: made when first used, so that a page never drawn on or
+    // looked at (page 0 while the game draws on page 1) costs neither memory nor time.
+    bool blank[2] = {false, false};
     int work = 0;
     // The record open on the work page, and the one run last.
     DrawRecord record, last;
@@ -33,9 +36,10 @@ void forgetRecord() {
     p.changed = true;
 }
 
-// Page 1 has no pixels until it is first drawn on, and is black until then.
+// The page with pixels of its own: black, or a copy of from.
 void fill(ImageData& page, const Colour* from) {
-    const Pages& p = pages();
+    Pages& p = pages();
+    p.blank[&page - p.page] = false;
     page.isPage = true;
     page.width = p.width;
     page.height = p.height;
@@ -46,9 +50,31 @@ void fill(ImageData& page, const Colour* from) {
 
 void release(ImageData& page) {
     beforeImageChange(page);
+    Pages& p = pages();
+    p.blank[&page - p.page] = false;
     page.isPage = true;
     std::vector<Colour>().swap(page.pixels);
     markChanged(page);
+}
+
+void makeBlank(ImageData& page) {
+    release(page);
+    Pages& p = pages();
+    p.blank[&page - p.page] = true;
+    page.width = p.width;
+    page.height = p.height;
+}
+
+// The page with its pixels, black where it had none yet. Its version stays: its picture is
+// the same.
+ImageData& made(int number) {
+    Pages& p = pages();
+    ImageData& page = p.page[number];
+    if (p.blank[number]) {
+        p.blank[number] = false;
+        page.pixels.assign(std::size_t(p.width) * std::size_t(p.height), PageClearColour);
+    }
+    return page;
 }
 
 } // namespace
@@ -57,11 +83,8 @@ void openPages(std::int32_t width, std::int32_t height) {
     Pages& p = pages();
     p.width = std::clamp(width, 0, MaxImageSide);
     p.height = std::clamp(height, 0, MaxImageSide);
-    fill(p.page[0], nullptr);
-    if (p.work == 1)
-        fill(p.page[1], nullptr);
-    else
-        release(p.page[1]);
+    makeBlank(p.page[0]);
+    makeBlank(p.page[1]);
     forgetRecord();
 }
 
@@ -70,7 +93,7 @@ void selectWorkPage(std::int32_t page, const Colour* shown) {
     if ((page != 0 && page != 1) || page == p.work) return;
     flushWorkPage();
     ImageData& next = p.page[page];
-    if (next.pixels.empty()) fill(next, page == 0 ? shown : nullptr);
+    if (next.pixels.empty() && !p.blank[page]) fill(next, page == 0 ? shown : nullptr);
     p.work = page;
     forgetRecord();
 }
@@ -84,15 +107,15 @@ void copyWorkPageToVisible(bool shownByWindow) {
     if (p.work == 0) return;
     ImageData& visible = p.page[0];
     if (shownByWindow) {
-        if (!visible.pixels.empty()) release(visible);
+        if (!visible.pixels.empty() || p.blank[0]) release(visible);
     } else {
         flushWorkPage();
-        fill(visible, p.page[1].pixels.data());
+        fill(visible, made(1).pixels.data());
     }
 }
 
 const ImageData& visiblePage() {
-    return pages().page[0];
+    return made(0);
 }
 
 void clearWorkPage() {
@@ -111,7 +134,7 @@ ImageData& workPage() {
 }
 
 ImageData& workPageStorage() {
-    return pages().page[pages().work];
+    return made(pages().work);
 }
 
 void recordOnWorkPage(DrawCommand command, const char* text) {

@@ -1,6 +1,9 @@
 #include "app_fixture.h"
 #include "slot_checks.h"
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 bool allPixels(Image image, Colour colour) {
@@ -69,6 +72,28 @@ TEST_F(AppTest, WorkingDirectoryPictureComesFirst) {
     writePicture("elsewhere/res/arrow/strr.bmp", 50, 46, 0xFF000002);
     start();
     EXPECT_TRUE(allPixels(app->images[ArrowRightImage], 0xFF000001));
+}
+
+// Only a file with something in it stands in for the picture beside the program; an empty
+// one or a folder of that name in the working directory is looked past.
+TEST_F(AppTest, NothingToReadInTheWorkingDirectoryIsLookedPast) {
+    using Path = std::filesystem::path;
+    const std::pair<const char*, std::function<void(const Path&)>> inTheWay[] = {
+        {"empty", [](const Path& at) { std::ofstream{at}; }},
+        {"folder", [](const Path& at) { std::filesystem::create_directories(at); }},
+    };
+    for (const auto& [name, putInTheWay] : inTheWay) {
+        SCOPED_TRACE(name);
+        const Path here = dir / name;
+        std::filesystem::create_directories(here / "res/arrow");
+        std::filesystem::current_path(here);
+        putInTheWay(here / "res/arrow/strr.bmp");
+        overrideExecutableFolder((here / "elsewhere").string());
+        writePicture(std::string(name) + "/elsewhere/res/arrow/strr.bmp", 50, 46, 0xFF000002);
+        app.reset();
+        start();
+        EXPECT_TRUE(allPixels(app->images[ArrowRightImage], 0xFF000002));
+    }
 }
 
 TEST_F(AppTest, CorruptPicturesAndMissingResStillStart) {

@@ -667,3 +667,34 @@ TEST_F(LoadBmpFile, APictureOfAnySizeShowsItsTopLeftPart) {
         EXPECT_GT(counting.bytesRead, 0u);
     }
 }
+
+// A picture of the slot's own width is read in many pieces, one after the other; every row
+// lands where it belongs, and each byte of it is read once.
+TEST_F(LoadBmpFile, APictureReadInManyPiecesLandsRowForRow) {
+    const BigCase cases[] = {
+        {"24-bit, bottom row first", 640, 480, 24},
+        {"24-bit, top row first", 640, -480, 24},
+        {"8-bit, bottom row first", 640, 480, 8},
+    };
+    constexpr std::int32_t Width = 640, Height = 480;
+    for (const BigCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const filetest::fs::path path = dir / "whole.bmp";
+        const std::uint64_t before = writeBigPicture(path, c, Height);
+        const std::uint64_t pixelBytes = filetest::fs::file_size(path) - before;
+
+        filetest::CountingFileSystem counting(systemFileSystem());
+        installFileSystem(&counting);
+        ImageData image = makeImage(Width, Height);
+        const bool loaded = loadBmp(path.string().c_str(), &image);
+        installFileSystem(nullptr);
+        filetest::fs::remove(path);
+
+        EXPECT_TRUE(loaded);
+        for (std::int32_t y = 0; y < Height; ++y)
+            for (std::int32_t x = 0; x < Width; ++x)
+                ASSERT_EQ(image.at(x, y), bigColour(c, x, y)) << x << "," << y;
+        EXPECT_LE(counting.bytesRead, before + pixelBytes);
+        EXPECT_GT(counting.reads, 2u); // more than one piece, or the case shows nothing
+    }
+}
