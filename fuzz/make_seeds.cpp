@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -77,7 +78,15 @@ void settingsFiles(const fs::path& dir) {
     write(dir / "negative", {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80});
     write(dir / "largest", {0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0x7F});
     // Steps after the file's 8 bytes: back and on over both lists.
-    write(dir / "steps", {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 3, 3, 3, 0, 2, 2});
+    write(dir / "steps", {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 3, 3, 0, 0, 2, 2});
+    // The same steps on files that behave in each way byte 12 can ask: its low three bits
+    // the kind, the top five a count.
+    const std::pair<const char*, std::uint8_t> behaviours[] = {
+        {"disk-full", 1 | (2 * 8 + 3) << 3}, // 3 bytes of the file, room for 2 more
+        {"write-error", 2 | 6 << 3},         {"read-only", 3},   {"unopenable", 4},
+        {"read-error", 5 | 6 << 3},          {"no-pictures", 6}, {"on-disk", 7}};
+    for (const auto& [name, behaviour] : behaviours)
+        write(dir / name, {1, 0, 0, 0, 2, 0, 0, 0, 0, 1, 3, 2, behaviour});
 }
 
 // One raw record: kind, flags, time step, window x, window y, code.

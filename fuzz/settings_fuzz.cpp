@@ -1,10 +1,16 @@
 // The settings reader on any "Option" contents, then the skin steps that the settings
-// screen makes. The first 8 bytes are the file the game reads; each byte after them picks
-// one step (the game neither reads nor removes those bytes).
+// screen makes. The input is the file (all of it, but for a full disk); the game reads its
+// first 8 bytes and neither reads nor removes the rest. Bytes 8 to 11 each pick one step, and
+// byte 12 says how the files behave (see Conditions): most inputs run on files held in
+// memory, some of them failing the way a disk fails, and a few on the real files of a
+// scratch folder.
 
 #include "fuzz/check.h"
+#include "fuzz/memory_files.h"
 #include "layout/window_layout.h"
 #include "platform/core/bmp.h"
+#include "platform/core/files.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "skins/skin_catalogue.h"
 
@@ -119,12 +125,55 @@ void makeFolder(const fs::path& path) {
     }
 }
 
-// "Option", open for the whole run: the game opens it by name each time and writes it in
-// place, so this sees every byte it leaves.
+// How the files behave for one input, from its byte 12: its low three bits the kind, its top
+// five a count where the failure has one. Inputs of 12 bytes or fewer run on sound files in
+// memory.
+enum class Files : std::uint8_t {
+    Sound,
+    DiskFull,           // "Option" holds the first count % 8 bytes and may grow by count / 8
+    WriteError,         // writes fail after count bytes
+    OptionReadOnly,     // "Option" opens for reading only
+    OptionUnopenable,   // "Option" cannot be opened
+    ReadError,          // reading "Option" fails after count bytes
+    PicturesUnopenable, // the skin pictures are listed but cannot be opened
+    OnDisk              // the real file layer on the scratch folder (byte 12 is 7)
+};
+
+struct Conditions {
+    Files files = Files::Sound;
+    std::size_t bytes = 0;    // the count of the failure
+    std::size_t fileSize = 0; // how much of the input "Option" holds
+};
+
+constexpr std::size_t ConditionsAt = 12;
+
+Conditions conditionsOf(const std::uint8_t* data, std::size_t size) {
+    if (size <= ConditionsAt) return {Files::Sound, 0, size};
+    const std::uint8_t byte = data[ConditionsAt];
+    // Only the one value 7 runs on disk, three times as slow as in memory; the other values
+    // of that kind run on sound files in memory.
+    if ((byte & 7) == 7) return {byte == 7 ? Files::OnDisk : Files::Sound, 0, size};
+    const std::size_t count = byte >> 3;
+    // A file grows only while it is shorter than the 8 bytes the game writes.
+    if (Files(byte & 7) == Files::DiskFull) return {Files::DiskFull, count / 8, count % 8};
+    return {Files(byte & 7), count, size};
+}
+
+// The files held in memory, seeded once from the scratch folder.
+MemoryFileSystem memory;
+std::string optionPath;
+bool inputOnDisk = false;
+
+// "Option" on disk, open for the whole run: the game opens it by name each time and writes
+// it in place, so this sees every byte it leaves.
 int optionFile = -1;
 
 void writeOption(const std::uint8_t* bytes, std::size_t size) {
-    const fs::path path = folder / "Option";
+    if (!inputOnDisk) {
+        memory.files[optionPath].assign(bytes, bytes + size);
+        return;
+    }
+    const fs::path path = optionPath;
     if (ftruncate(optionFile, 0) != 0) setUpFailed("cannot empty", path);
     for (std::size_t done = 0; done < size;) {
         const ssize_t n = pwrite(optionFile, bytes + done, size - done, off_t(done));
@@ -134,17 +183,39 @@ void writeOption(const std::uint8_t* bytes, std::size_t size) {
 }
 
 std::vector<std::uint8_t> optionBytes() {
+    if (!inputOnDisk) return memory.files[optionPath];
     std::vector<std::uint8_t> bytes(128);
     std::size_t size = 0;
     for (;;) {
         if (size == bytes.size()) bytes.resize(2 * size);
         const ssize_t n = pread(optionFile, bytes.data() + size, bytes.size() - size, off_t(size));
-        if (n < 0) setUpFailed("cannot read", folder / "Option");
+        if (n < 0) setUpFailed("cannot read", optionPath);
         size += std::size_t(n);
         if (size < bytes.size()) break; // the file is shorter than what was asked
     }
     bytes.resize(size);
     return bytes;
+}
+
+// Puts the conditions in place for one input. The sets of paths stay from input to input
+// until the kind of failure changes.
+void setConditions(const Conditions& how) {
+    static Files last = Files::Sound;
+    inputOnDisk = how.files == Files::OnDisk;
+    installFileSystem(inputOnDisk ? nullptr : &memory);
+    if (inputOnDisk) return;
+    memory.growRoom = how.files == Files::DiskFull ? how.bytes : MemoryFileSystem::Unlimited;
+    memory.writeBudget = how.files == Files::WriteError ? how.bytes : MemoryFileSystem::Unlimited;
+    memory.readBudget = how.files == Files::ReadError ? how.bytes : MemoryFileSystem::Unlimited;
+    if (how.files == last) return;
+    last = how.files;
+    memory.readOnly.clear();
+    memory.unopenable.clear();
+    if (how.files == Files::OptionReadOnly) memory.readOnly.insert(optionPath);
+    if (how.files == Files::OptionUnopenable) memory.unopenable.insert(optionPath);
+    if (how.files == Files::PicturesUnopenable)
+        for (const auto& [path, bytes] : memory.files)
+            if (path != optionPath) memory.unopenable.insert(path);
 }
 
 // The lists as the game makes them at start-up; the folders never change, so they are
@@ -183,19 +254,58 @@ void checkSlot(Image slot, std::int32_t width, std::int32_t height) {
     check(slot->pixels.size() == std::size_t(width) * std::size_t(height));
 }
 
-// A slot shows the picture its index names, or the transparent black it was made with.
+// A slot shows the picture its index names, or the transparent black it was made with
+// when it names none or the picture cannot be opened.
 void checkPicture(Image slot, const SkinName* names, std::int32_t count, std::int32_t index,
-                  const std::map<std::string, Colour>& colours) {
+                  const std::map<std::string, Colour>& colours, bool opens) {
     const bool namesEntry = index >= 0 && index < count;
-    check(slot->at(0, 0) == (namesEntry ? colours.at(names[index].text) : 0u));
+    check(slot->at(0, 0) == (namesEntry && opens ? colours.at(names[index].text) : 0u));
 }
 
-// What the file holds, once checked.
-std::vector<std::uint8_t> checkFileHolds(const SkinCatalogue& c, std::size_t originalSize) {
+// What "Option" must hold after the game's writes: the game writes both values at the start,
+// and a write that fails loses the rest of its bytes and changes nothing else.
+struct ExpectedFile {
+    std::vector<std::uint8_t> bytes;
+    bool writable = true;
+    std::size_t growRoom = MemoryFileSystem::Unlimited;
+    std::size_t writeBudget = MemoryFileSystem::Unlimited;
+
+    void written(const SkinCatalogue& c) {
+        if (!writable) return;
+        const std::int32_t values[2] = {c.backgroundIndex, c.fieldIndex};
+        for (std::size_t at = 0; at < 8 && writeBudget != 0; ++at) {
+            if (at == bytes.size()) {
+                if (growRoom == 0) break;
+                if (growRoom != MemoryFileSystem::Unlimited) --growRoom;
+                bytes.push_back(0);
+            }
+            bytes[at] = std::uint8_t(std::uint32_t(values[at / 4]) >> (8 * (at % 4)));
+            if (writeBudget != MemoryFileSystem::Unlimited) --writeBudget;
+        }
+    }
+};
+
+ExpectedFile expectedFile(const std::uint8_t* data, std::size_t size, const Conditions& how) {
+    ExpectedFile e;
+    e.bytes.assign(data, data + size);
+    e.writable = how.files != Files::OptionReadOnly && how.files != Files::OptionUnopenable;
+    if (how.files == Files::DiskFull) e.growRoom = how.bytes;
+    if (how.files == Files::WriteError) e.writeBudget = how.bytes;
+    return e;
+}
+
+// What the file holds after a write, once checked.
+std::vector<std::uint8_t> checkFileHolds(const SkinCatalogue& c, std::size_t originalSize,
+                                         ExpectedFile& expected, const Conditions& how) {
+    expected.written(c);
     std::vector<std::uint8_t> bytes = optionBytes();
-    check(bytes.size() == std::max<std::size_t>(originalSize, 8));
-    check(valueAt(bytes.data(), bytes.size(), 0) == c.backgroundIndex);
-    check(valueAt(bytes.data(), bytes.size(), 4) == c.fieldIndex);
+    check(bytes == expected.bytes);
+    if (how.files == Files::Sound || how.files == Files::OnDisk ||
+        how.files == Files::PicturesUnopenable || how.files == Files::ReadError) {
+        check(bytes.size() == std::max<std::size_t>(originalSize, 8));
+        check(valueAt(bytes.data(), bytes.size(), 0) == c.backgroundIndex);
+        check(valueAt(bytes.data(), bytes.size(), 4) == c.fieldIndex);
+    }
     return bytes;
 }
 
@@ -310,6 +420,36 @@ void removeStaleScratch(const fs::path& base) {
     }
 }
 
+// Copies the skin folders into memory through the real file layer, and the folders the
+// game asks about.
+void seedMemory() {
+    FileSystem& disk = systemFileSystem();
+    for (const fs::path& path : {folder, folder / "res", folder / "res/bg", folder / "res/field"})
+        memory.folders.insert(path.string());
+    for (const char* sub : {"res/bg", "res/field"}) {
+        const fs::path from = folder / sub;
+        disk.forEachEntry(from.string(), [&](const char* name, const EntryAttributes& entry) {
+            if (entry.directory) return;
+            const fs::path path = from / name;
+            const std::string bytes = readFileBytes(disk, path.string(), 1 << 20);
+            const auto written = skinFiles.find(path);
+            if (written == skinFiles.end() ||
+                written->second != std::vector<std::uint8_t>(bytes.begin(), bytes.end())) {
+                errno = 0;
+                setUpFailed("changed under the run:", path);
+            }
+            memory.files[path.string()] = written->second;
+        });
+    }
+    if (memory.files.size() != skinFiles.size()) {
+        errno = 0;
+        setUpFailed("changed under the run:", folder / "res");
+    }
+    optionPath = (folder / "Option").string();
+    memory.files[optionPath];
+    memory.watchedFile = optionPath;
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const fs::path base = scratchBase();
     removeStaleScratch(base);
@@ -328,9 +468,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const fs::path option = folder / "Option";
     optionFile = open(option.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (optionFile < 0) setUpFailed("cannot open", option);
-    beforeFailedCheck = checkSetUp;
+    // Only an input on disk can meet a broken set-up; in memory every failed check is the
+    // game's.
+    beforeFailedCheck = [] {
+        if (inputOnDisk) checkSetUp();
+    };
+    inputOnDisk = true;
     initSkinCatalogue(listed);
     check(listed.backgroundCount == BackgroundSkins && listed.fieldCount == FieldSkins);
+    // The files in memory list as the folders on disk do.
+    seedMemory();
+    installFileSystem(&memory);
+    inputOnDisk = false;
+    SkinCatalogue fromMemory;
+    initSkinCatalogue(fromMemory);
+    check(std::memcmp(&fromMemory, &listed, sizeof listed) == 0);
     std::atexit([] {
         std::error_code ignoredAtExit;
         fs::remove_all(folder, ignoredAtExit);
@@ -339,15 +491,25 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    writeOption(data, size);
+    const Conditions how = conditionsOf(data, size);
+    setConditions(how);
+    const std::size_t fileSize = how.fileSize;
+    writeOption(data, fileSize);
     ++inputsRun;
+    ExpectedFile expected = expectedFile(data, fileSize, how);
+    const bool picturesOpen = how.files != Files::PicturesUnopenable;
 
-    // initSkinCatalogue: everything zeroed, the two lists, then the settings file.
+    // initSkinCatalogue: everything zeroed, the two lists, then the settings file. What
+    // cannot be read reads as 0.
     SkinCatalogue c = listed;
     readSettings(c);
+    memory.readBudget = MemoryFileSystem::Unlimited;
+    const std::size_t readable = how.files == Files::OptionUnopenable ? 0
+                                 : how.files == Files::ReadError ? std::min(fileSize, how.bytes)
+                                                                 : fileSize;
     check(c.backgroundCount == BackgroundSkins && c.fieldCount == FieldSkins);
-    check(c.backgroundIndex == valueAt(data, size, 0));
-    check(c.fieldIndex == valueAt(data, size, 4));
+    check(c.backgroundIndex == valueAt(data, readable, 0));
+    check(c.fieldIndex == valueAt(data, readable, 4));
 
     // Slots as start-up makes them, transparent black. Kept from run to run, since new
     // pictures of these sizes cost more than everything else here; only the corner that a
@@ -357,11 +519,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     blackenCorner(*background);
     blackenCorner(*field);
     selectSkin(c, ReloadBackground, background);
+    checkFileHolds(c, fileSize, expected, how);
     selectSkin(c, ReloadField, field);
-    std::vector<std::uint8_t> file = checkFileHolds(c, size);
+    std::vector<std::uint8_t> file = checkFileHolds(c, fileSize, expected, how);
     checkPicture(background, c.backgroundNames, c.backgroundCount, c.backgroundIndex,
-                 BackgroundColours);
-    checkPicture(field, c.fieldNames, c.fieldCount, c.fieldIndex, FieldColours);
+                 BackgroundColours, picturesOpen);
+    checkPicture(field, c.fieldNames, c.fieldCount, c.fieldIndex, FieldColours, picturesOpen);
 
     for (std::size_t i = 8; i < size && i < 8 + MaxSteps; ++i) {
         const auto request = SkinRequest(data[i] % 4);
@@ -369,25 +532,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int delta = request == PreviousBackground || request == PreviousField ? -1 : 1;
         std::int32_t& index = backgrounds ? c.backgroundIndex : c.fieldIndex;
         const std::int32_t other = backgrounds ? c.fieldIndex : c.backgroundIndex;
-        const Expected expected =
-            step(index, backgrounds ? c.backgroundCount : c.fieldCount, delta);
+        const Expected stepped = step(index, backgrounds ? c.backgroundCount : c.fieldCount, delta);
 
         selectSkin(c, request, backgrounds ? background : field);
-        check(index == expected.index);
+        check(index == stepped.index);
         check((backgrounds ? c.fieldIndex : c.backgroundIndex) == other);
         checkSlot(background, BackgroundWidth, BackgroundHeight);
         checkSlot(field, FieldWidth, FieldHeight);
         // A step that hits an end writes nothing; every other step writes the choice.
-        if (expected.reloads) {
-            file = checkFileHolds(c, size);
+        if (stepped.reloads) {
+            file = checkFileHolds(c, fileSize, expected, how);
             if (backgrounds)
                 checkPicture(background, c.backgroundNames, c.backgroundCount, index,
-                             BackgroundColours);
+                             BackgroundColours, picturesOpen);
             else
-                checkPicture(field, c.fieldNames, c.fieldCount, index, FieldColours);
+                checkPicture(field, c.fieldNames, c.fieldCount, index, FieldColours, picturesOpen);
         } else {
             check(optionBytes() == file);
         }
     }
+    // The game writes no file but its settings.
+    check(memory.writesElsewhere == 0);
     return 0;
 }
