@@ -23,16 +23,20 @@ class MemoryFileSystem : public FileSystem {
 
     using Bytes = std::vector<std::uint8_t>;
 
+    struct Entry {
+        Bytes bytes;
+        bool readOnly = false;   // opens for reading only, not writable
+        bool unopenable = false; // cannot be opened at all
+    };
+
     // What the system holds. Paths use "/", without a trailing one.
-    std::map<std::string, Bytes, std::less<>> files;
+    std::map<std::string, Entry, std::less<>> files;
     std::set<std::string, std::less<>> folders;
 
     // How it fails, until told otherwise.
-    std::size_t growRoom = Unlimited;              // bytes by which files may still grow, together
-    std::size_t writeBudget = Unlimited;           // bytes still written before every write fails
-    std::size_t readBudget = Unlimited;            // bytes still read before every read fails
-    std::set<std::string, std::less<>> readOnly;   // open for reading only, not writable
-    std::set<std::string, std::less<>> unopenable; // cannot be opened at all
+    std::size_t growRoom = Unlimited;    // bytes by which files may still grow, together
+    std::size_t writeBudget = Unlimited; // bytes still written before every write fails
+    std::size_t readBudget = Unlimited;  // bytes still read before every read fails
 
     // Bytes written to any file but this one; the game writes only its settings.
     std::string watchedFile;
@@ -55,17 +59,17 @@ class MemoryFileSystem : public FileSystem {
         if (folders.count(name) == 0) return;
         const std::string prefix = name == "/" ? name : name + "/";
         std::map<std::string, EntryAttributes> entries;
-        const auto add = [&](const std::string& path, bool directory) {
+        const auto add = [&](const std::string& path, bool directory, bool readOnly) {
             if (path.compare(0, prefix.size(), prefix) != 0) return;
             const std::string name = path.substr(prefix.size());
             if (name.empty() || name.find('/') != std::string::npos) return;
             EntryAttributes& attributes = entries[name];
             attributes.directory = directory;
             attributes.hidden = name[0] == '.';
-            attributes.readOnly = !directory && readOnly.count(path) != 0;
+            attributes.readOnly = readOnly;
         };
-        for (const auto& [path, bytes] : files) add(path, false);
-        for (const std::string& path : folders) add(path, true);
+        for (const auto& [path, entry] : files) add(path, false, entry.readOnly);
+        for (const std::string& path : folders) add(path, true, false);
         for (const auto& [name, attributes] : entries) each(name.c_str(), attributes);
     }
 
@@ -74,22 +78,22 @@ class MemoryFileSystem : public FileSystem {
 
     File* openFile(const std::string& path) override {
         const std::string& name = normal(path);
-        if (unopenable.count(name)) return nullptr;
         if (const auto folder = folders.find(name); folder != folders.end())
             return handle(nullptr, *folder, false);
         auto found = files.find(name);
         if (found == files.end()) {
             if (!folders.count(parentOf(name))) return nullptr;
-            found = files.emplace(name, Bytes()).first;
+            found = files.emplace(name, Entry()).first;
         }
-        return handle(&found->second, found->first, readOnly.count(name) == 0);
+        if (found->second.unopenable) return nullptr;
+        return handle(&found->second.bytes, found->first, !found->second.readOnly);
     }
 
     File* openForReading(const std::string& path) override {
         const std::string& name = normal(path);
         const auto found = files.find(name);
-        if (found == files.end() || unopenable.count(name)) return nullptr;
-        return handle(&found->second, found->first, false);
+        if (found == files.end() || found->second.unopenable) return nullptr;
+        return handle(&found->second.bytes, found->first, false);
     }
 
     void closeFile(File* file) override { delete open(file); }
@@ -147,7 +151,8 @@ class MemoryFileSystem : public FileSystem {
     bool canWrite(const std::string& path) override {
         const std::string& name = normal(path);
         if (folders.count(name)) return true;
-        return files.count(name) && !readOnly.count(name) && !unopenable.count(name);
+        const auto found = files.find(name);
+        return found != files.end() && !found->second.readOnly && !found->second.unopenable;
     }
 
     std::string configHome() override { return ""; }
@@ -164,7 +169,7 @@ class MemoryFileSystem : public FileSystem {
         const std::string& name = normal(path);
         if (files.count(name) || folders.count(name) || !folders.count(parentOf(name)))
             return false;
-        files[name].assign(bytes.begin(), bytes.end());
+        files[name].bytes.assign(bytes.begin(), bytes.end());
         return true;
     }
 

@@ -162,6 +162,8 @@ Conditions conditionsOf(const std::uint8_t* data, std::size_t size) {
 // The files held in memory, seeded once from the scratch folder.
 MemoryFileSystem memory;
 std::string optionPath;
+MemoryFileSystem::Entry* optionEntry = nullptr;
+std::vector<MemoryFileSystem::Entry*> pictureEntries;
 bool inputOnDisk = false;
 
 // "Option" on disk, open for the whole run: the game opens it by name each time and writes
@@ -170,7 +172,7 @@ int optionFile = -1;
 
 void writeOption(const std::uint8_t* bytes, std::size_t size) {
     if (!inputOnDisk) {
-        memory.files[optionPath].assign(bytes, bytes + size);
+        optionEntry->bytes.assign(bytes, bytes + size);
         return;
     }
     const fs::path path = optionPath;
@@ -182,9 +184,11 @@ void writeOption(const std::uint8_t* bytes, std::size_t size) {
     }
 }
 
-std::vector<std::uint8_t> optionBytes() {
-    if (!inputOnDisk) return memory.files[optionPath];
-    std::vector<std::uint8_t> bytes(128);
+// What "Option" holds now, until the next call.
+const std::vector<std::uint8_t>& optionBytes() {
+    if (!inputOnDisk) return optionEntry->bytes;
+    static std::vector<std::uint8_t> bytes;
+    bytes.resize(128);
     std::size_t size = 0;
     for (;;) {
         if (size == bytes.size()) bytes.resize(2 * size);
@@ -197,25 +201,18 @@ std::vector<std::uint8_t> optionBytes() {
     return bytes;
 }
 
-// Puts the conditions in place for one input. The sets of paths stay from input to input
-// until the kind of failure changes.
+// Puts the conditions in place for one input.
 void setConditions(const Conditions& how) {
-    static Files last = Files::Sound;
     inputOnDisk = how.files == Files::OnDisk;
     installFileSystem(inputOnDisk ? nullptr : &memory);
     if (inputOnDisk) return;
     memory.growRoom = how.files == Files::DiskFull ? how.bytes : MemoryFileSystem::Unlimited;
     memory.writeBudget = how.files == Files::WriteError ? how.bytes : MemoryFileSystem::Unlimited;
     memory.readBudget = how.files == Files::ReadError ? how.bytes : MemoryFileSystem::Unlimited;
-    if (how.files == last) return;
-    last = how.files;
-    memory.readOnly.clear();
-    memory.unopenable.clear();
-    if (how.files == Files::OptionReadOnly) memory.readOnly.insert(optionPath);
-    if (how.files == Files::OptionUnopenable) memory.unopenable.insert(optionPath);
-    if (how.files == Files::PicturesUnopenable)
-        for (const auto& [path, bytes] : memory.files)
-            if (path != optionPath) memory.unopenable.insert(path);
+    optionEntry->readOnly = how.files == Files::OptionReadOnly;
+    optionEntry->unopenable = how.files == Files::OptionUnopenable;
+    for (MemoryFileSystem::Entry* picture : pictureEntries)
+        picture->unopenable = how.files == Files::PicturesUnopenable;
 }
 
 // The lists as the game makes them at start-up; the folders never change, so they are
@@ -285,20 +282,20 @@ struct ExpectedFile {
     }
 };
 
-ExpectedFile expectedFile(const std::uint8_t* data, std::size_t size, const Conditions& how) {
-    ExpectedFile e;
+// Each input starts from the file it writes; the same buffers serve every input.
+void expectFile(ExpectedFile& e, const std::uint8_t* data, std::size_t size,
+                const Conditions& how) {
     e.bytes.assign(data, data + size);
     e.writable = how.files != Files::OptionReadOnly && how.files != Files::OptionUnopenable;
-    if (how.files == Files::DiskFull) e.growRoom = how.bytes;
-    if (how.files == Files::WriteError) e.writeBudget = how.bytes;
-    return e;
+    e.growRoom = how.files == Files::DiskFull ? how.bytes : MemoryFileSystem::Unlimited;
+    e.writeBudget = how.files == Files::WriteError ? how.bytes : MemoryFileSystem::Unlimited;
 }
 
 // What the file holds after a write, once checked.
-std::vector<std::uint8_t> checkFileHolds(const SkinCatalogue& c, std::size_t originalSize,
-                                         ExpectedFile& expected, const Conditions& how) {
+const std::vector<std::uint8_t>& checkFileHolds(const SkinCatalogue& c, std::size_t originalSize,
+                                                ExpectedFile& expected, const Conditions& how) {
     expected.written(c);
-    std::vector<std::uint8_t> bytes = optionBytes();
+    const std::vector<std::uint8_t>& bytes = optionBytes();
     check(bytes == expected.bytes);
     if (how.files == Files::Sound || how.files == Files::OnDisk ||
         how.files == Files::PicturesUnopenable || how.files == Files::ReadError) {
@@ -438,7 +435,9 @@ void seedMemory() {
                 errno = 0;
                 setUpFailed("changed under the run:", path);
             }
-            memory.files[path.string()] = written->second;
+            MemoryFileSystem::Entry& copy = memory.files[path.string()];
+            copy.bytes = written->second;
+            pictureEntries.push_back(&copy);
         });
     }
     if (memory.files.size() != skinFiles.size()) {
@@ -446,7 +445,7 @@ void seedMemory() {
         setUpFailed("changed under the run:", folder / "res");
     }
     optionPath = (folder / "Option").string();
-    memory.files[optionPath];
+    optionEntry = &memory.files[optionPath];
     memory.watchedFile = optionPath;
 }
 
@@ -496,7 +495,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t fileSize = how.fileSize;
     writeOption(data, fileSize);
     ++inputsRun;
-    ExpectedFile expected = expectedFile(data, fileSize, how);
+    static ExpectedFile expected;
+    expectFile(expected, data, fileSize, how);
     const bool picturesOpen = how.files != Files::PicturesUnopenable;
 
     // initSkinCatalogue: everything zeroed, the two lists, then the settings file. What
@@ -521,7 +521,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     selectSkin(c, ReloadBackground, background);
     checkFileHolds(c, fileSize, expected, how);
     selectSkin(c, ReloadField, field);
-    std::vector<std::uint8_t> file = checkFileHolds(c, fileSize, expected, how);
+    static std::vector<std::uint8_t> file;
+    file = checkFileHolds(c, fileSize, expected, how);
     checkPicture(background, c.backgroundNames, c.backgroundCount, c.backgroundIndex,
                  BackgroundColours, picturesOpen);
     checkPicture(field, c.fieldNames, c.fieldCount, c.fieldIndex, FieldColours, picturesOpen);
