@@ -308,7 +308,7 @@ const std::vector<std::uint8_t>& checkFileHolds(const SkinCatalogue& c, std::siz
 
 } // namespace
 
-// The scratch folder: VORN_FUZZ_SCRATCH when set (scripts/fuzz gives a memory file system),
+// The scratch folder: VORN_FUZZ_SCRATCH when set (scripts/fuzz gives /dev/shm, in memory),
 // else the temporary folder.
 fs::path scratchBase() {
     const char* base = std::getenv("VORN_FUZZ_SCRATCH");
