@@ -53,7 +53,7 @@ class MemoryFileSystem : public FileSystem {
         return normalised;
     }
 
-    // Byte order of the names, as the POSIX layer lists.
+    // Byte order of the names, "." and ".." too, as the POSIX layer lists.
     void forEachEntry(const std::string& folder, const EntryVisitor& each) override {
         const std::string& name = normal(folder);
         if (folders.count(name) == 0) return;
@@ -68,6 +68,8 @@ class MemoryFileSystem : public FileSystem {
             attributes.hidden = name[0] == '.';
             attributes.readOnly = readOnly;
         };
+        entries["."].directory = entries[".."].directory = true;
+        entries["."].hidden = entries[".."].hidden = true;
         for (const auto& [path, entry] : files) add(path, false, entry.readOnly);
         for (const std::string& path : folders) add(path, true, false);
         for (const auto& [name, attributes] : entries) each(name.c_str(), attributes);
