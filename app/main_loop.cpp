@@ -34,6 +34,7 @@ void handleEvent(GameApp& app) {
 }
 
 // One pass of the main loop, drawing and presenting one frame; true when it took an event.
+// The pause after it is the loop's, which leaves it out before a wait.
 bool runPass(GameApp& app) {
     clearWorkPage();
     app.frame.drawFrame();
@@ -52,7 +53,6 @@ bool runPass(GameApp& app) {
         drawResultPicture(app);
     }
     presentWorkPage();
-    sleepMs(PassSleepMs);
     return tookEvent;
 }
 
@@ -83,6 +83,7 @@ bool idleWait = true;
 
 void runLoopPass(GameApp& app) {
     runPass(app);
+    sleepMs(PassSleepMs);
 }
 
 void setIdleWait(bool on) {
@@ -102,8 +103,12 @@ void runMainLoop(GameApp& app) {
     for (;;) {
         const bool tookEvent = runPass(app);
         takeSnapshot(app, *after);
+        // A pause before the wait would only put off the next input's pass, at the cost of
+        // a wake-up: no pass that follows a wait depends on when it runs.
+        const bool wait = idleWait && !tookEvent && *after == *before;
+        if (!wait) sleepMs(PassSleepMs);
         if (isKeyDown(ScancodeEscape)) return;
-        if (idleWait && !tookEvent && *after == *before) waitForInput();
+        if (wait) waitForInput();
         std::swap(before, after);
     }
 }

@@ -24,21 +24,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 namespace {
-
-// A pass asks for input several times within microseconds; reading the connection again so
-// soon costs a system call and finds nothing new.
-constexpr std::int64_t ReadAgainUs = 500;
-
-std::int64_t steadyUs() {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 std::uint32_t steadyMs() {
     using namespace std::chrono;
@@ -426,10 +418,9 @@ bool X11Backend::readShownPicture(Colour* to, std::int32_t width, std::int32_t h
 
 bool X11Backend::pumpInput(InputRules& rules) {
     if (!window_) return false;
-    // Soon after a read, only what Xlib holds already is taken, without a system call.
-    const std::int64_t now = steadyUs();
-    bool read = lastReadUs_ == 0 || now - lastReadUs_ >= ReadAgainUs;
-    if (read) lastReadUs_ = now;
+    // A pass asks for input several times within microseconds: the connection is read at the
+    // first of them after a sleep or a wait, the others take what Xlib holds already.
+    bool read = std::exchange(mayRead_, false);
     batch_.clear();
     // One read takes all that has come; what comes while they are taken waits for the next.
     while (XEventsQueued(display_, read ? QueuedAfterFlush : QueuedAlready) > 0) {
@@ -487,7 +478,7 @@ void X11Backend::configured(const XConfigureEvent& event) {
 
 void X11Backend::sleepMs(std::int32_t ms) {
     if (ms <= 0) return;
-    lastReadUs_ = 0;
+    mayRead_ = true;
     timespec left{ms / 1000, long(ms % 1000) * 1000000L};
     while (nanosleep(&left, &left) != 0 && errno == EINTR) {
     }
@@ -496,7 +487,7 @@ void X11Backend::sleepMs(std::int32_t ms) {
 void X11Backend::waitForInput(std::int32_t timeoutMs) {
     if (!window_) return;
     waitForXEvents(display_, timeoutMs);
-    lastReadUs_ = 0; // what woke the wait is read at once
+    mayRead_ = true; // what woke the wait is read at once
     timing_.waitEnded();
 }
 

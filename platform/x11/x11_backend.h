@@ -94,8 +94,8 @@ class X11Backend final : public Backend, private X11Queries {
 
     X11Input input_;
     std::vector<XEvent> batch_;
-    // When the connection was last read, in steady microseconds; 0 after a sleep or a wait.
-    std::int64_t lastReadUs_ = 0;
+    // The connection is read once after each sleep or wait (pumpInput).
+    bool mayRead_ = true;
     int evdev_ = -1; // unknown until the first key
     MoveRequests moves_;
     std::int32_t reportedX_ = 0, reportedY_ = 0;
