@@ -2,6 +2,7 @@
 
 #include "platform/core/image.h"
 #include "platform/core/input_rules.h"
+#include "platform/core/primitives.h"
 
 #include <cstdint>
 
@@ -17,8 +18,11 @@ class Backend {
     virtual bool openWindow(std::int32_t width, std::int32_t height) = 0;
     // Shows width x height pixels (rows top first) in the window, without waiting for
     // vertical sync, and keeps them: the window's picture is the only copy of the visible
-    // page while drawing goes to the other page.
-    virtual void show(const Colour* pixels, std::int32_t width, std::int32_t height) = 0;
+    // page while drawing goes to the other page. Outside area (within the picture, never
+    // empty) they are what was shown last, so only area need go to the window; the first
+    // show after openWindow gives the whole picture.
+    virtual void show(const Colour* pixels, std::int32_t width, std::int32_t height,
+                      const PixelRect& area) = 0;
     // The picture last shown, width x height as shown; null when there is none or it is
     // not kept in our memory.
     virtual const Colour* shownPicture() const = 0;

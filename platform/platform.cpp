@@ -93,13 +93,15 @@ void presentWorkPage() {
         w.mustShow = true;
         return;
     }
-    // The page's record alone says whether the page is new; it is not compared again here.
-    const bool changed = takeWorkPageChange();
+    // The page's record alone says whether the page is new, and where; it is not compared
+    // again here.
+    PixelRect changed = takeWorkPageChange();
     pump();
     const bool showing = w.backend && w.open;
-    if (showing && (changed || !w.shown || w.mustShow)) {
-        const ImageData& work = workPageStorage();
-        w.backend->show(work.pixels.data(), work.width, work.height);
+    const ImageData& work = workPageStorage();
+    if (!w.shown || w.mustShow) changed = wholeOf(work);
+    if (showing && !changed.empty()) {
+        w.backend->show(work.pixels.data(), work.width, work.height, changed);
         w.shown = true;
         w.mustShow = false;
     }

@@ -81,5 +81,7 @@ void putImage(Image target, double x, double y, Image source, PutMode mode, std:
     c.factor = factor;
     c.source = source;
     c.sourceVersion = source->version;
+    c.sourceWidth = source->width;
+    c.sourceHeight = source->height;
     draw(target, c);
 }

@@ -15,23 +15,20 @@ PixelRect spanOf(const DrawCommand& c) {
     return {toPixel(c.x1), toPixel(c.y1), x2, y2};
 }
 
-PixelRect wholeOf(const ImageData& image) {
-    return {0, 0, Int(image.width) - 1, Int(image.height) - 1};
-}
-
-void runBox(ImageData& image, const DrawCommand& c) {
+void runBox(ImageData& image, const DrawCommand& c, const PixelRect& within) {
     PixelRect b = spanOf(c);
     if (b.x0 > b.x1) std::swap(b.x0, b.x1);
     if (b.y0 > b.y1) std::swap(b.y0, b.y1);
-    fillRect(image, {b.x0, b.y0, b.x1, b.y0}, c.colour);
-    fillRect(image, {b.x0, b.y1, b.x1, b.y1}, c.colour);
-    fillRect(image, {b.x0, b.y0, b.x0, b.y1}, c.colour);
-    fillRect(image, {b.x1, b.y0, b.x1, b.y1}, c.colour);
+    fillRect(image, {b.x0, b.y0, b.x1, b.y0}, c.colour, within);
+    fillRect(image, {b.x0, b.y1, b.x1, b.y1}, c.colour, within);
+    fillRect(image, {b.x0, b.y0, b.x0, b.y1}, c.colour, within);
+    fillRect(image, {b.x1, b.y0, b.x1, b.y1}, c.colour, within);
 }
 
-// The part of image that c writes every pixel of without reading it: a clear, a fill or an
+// The part of within that c writes every pixel of without reading it: a clear, a fill or an
 // opaque put; false when there is none.
-bool overwrittenArea(const ImageData& image, const DrawCommand& c, PixelRect& area) {
+bool overwrittenArea(const ImageData& image, const DrawCommand& c, const PixelRect& within,
+                     PixelRect& area) {
     if (c.kind == DrawCommand::Clear) {
         area = wholeOf(image);
     } else if (c.kind == DrawCommand::Fill) {
@@ -42,7 +39,7 @@ bool overwrittenArea(const ImageData& image, const DrawCommand& c, PixelRect& ar
     } else {
         return false;
     }
-    return clipRect(image, area);
+    return clipTo(within, area);
 }
 
 // Runs the part of a command with an overwritten area that lies inside part, which lies
@@ -52,7 +49,7 @@ void runOverwritePart(ImageData& image, const DrawCommand& c, const PixelRect& p
         putPart(image, toPixel(c.x1), toPixel(c.y1), *c.source, c.mode, c.factor, part);
         return;
     }
-    fillRect(image, part, c.kind == DrawCommand::Clear ? PageClearColour : c.colour);
+    fillRect(image, part, c.kind == DrawCommand::Clear ? PageClearColour : c.colour, part);
 }
 
 // The parts of area that none of the later areas covers, as rectangles: bands of rows in
@@ -92,40 +89,116 @@ bool DrawRecord::reads(const ImageData& image) const {
 }
 
 void runDrawCommand(ImageData& image, const DrawCommand& c, const char* text) {
+    runDrawCommand(image, c, text, wholeOf(image));
+}
+
+void runDrawCommand(ImageData& image, const DrawCommand& c, const char* text,
+                    const PixelRect& within) {
     switch (c.kind) {
     case DrawCommand::Clear:
-        std::fill(image.pixels.begin(), image.pixels.end(), PageClearColour);
-        markChanged(image);
+        fillRect(image, within, PageClearColour, within);
         break;
     case DrawCommand::Line: {
         const PixelRect s = spanOf(c);
-        plotLine(image, s.x0, s.y0, s.x1, s.y1, c.colour);
+        plotLine(image, s.x0, s.y0, s.x1, s.y1, c.colour, within);
         break;
     }
     case DrawCommand::Box:
-        runBox(image, c);
+        runBox(image, c, within);
         break;
     case DrawCommand::Fill:
-        fillRect(image, spanOf(c), c.colour);
+        fillRect(image, spanOf(c), c.colour, within);
         break;
     case DrawCommand::Pixel:
-        fillRect(image, {toPixel(c.x1), toPixel(c.y1), toPixel(c.x1), toPixel(c.y1)}, c.colour);
+        fillRect(image, {toPixel(c.x1), toPixel(c.y1), toPixel(c.x1), toPixel(c.y1)}, c.colour,
+                 within);
         break;
     case DrawCommand::Circle:
-        fillDisc(image, toPixel(c.x1), toPixel(c.y1), toPixel(c.x2), c.colour);
+        fillDisc(image, toPixel(c.x1), toPixel(c.y1), toPixel(c.x2), c.colour, within);
         break;
     case DrawCommand::Text:
-        drawGlyphs(image, toPixel(c.x1), toPixel(c.y1), text + c.textStart, c.textLength, c.colour);
+        drawGlyphs(image, toPixel(c.x1), toPixel(c.y1), text + c.textStart, c.textLength, c.colour,
+                   within);
         break;
     case DrawCommand::Put:
-        putPart(image, toPixel(c.x1), toPixel(c.y1), *c.source, c.mode, c.factor, wholeOf(image));
+        putPart(image, toPixel(c.x1), toPixel(c.y1), *c.source, c.mode, c.factor, within);
         break;
     }
+}
+
+namespace {
+
+// Every pixel that c may write lies inside it (corners in order, not clipped).
+PixelRect drawnArea(const ImageData& image, const DrawCommand& c) {
+    PixelRect area = spanOf(c);
+    switch (c.kind) {
+    case DrawCommand::Clear:
+        return wholeOf(image);
+    case DrawCommand::Line:
+    case DrawCommand::Box:
+    case DrawCommand::Fill:
+        break;
+    case DrawCommand::Pixel:
+        area.x1 = area.x0;
+        area.y1 = area.y0;
+        break;
+    case DrawCommand::Circle: {
+        const Int r = std::max<Int>(toPixel(c.x2), 0);
+        area = {area.x0 - r, area.y0 - r, area.x0 + r, area.y0 + r};
+        break;
+    }
+    case DrawCommand::Text:
+        area.x1 = area.x0 + 8 * Int(c.textLength) - 1;
+        area.y1 = area.y0 + 7;
+        break;
+    case DrawCommand::Put:
+        area.x1 = area.x0 + Int(c.sourceWidth) - 1;
+        area.y1 = area.y0 + Int(c.sourceHeight) - 1;
+        break;
+    }
+    if (area.x0 > area.x1) std::swap(area.x0, area.x1);
+    if (area.y0 > area.y1) std::swap(area.y0, area.y1);
+    return area;
+}
+
+// The same drawing, though its text may sit elsewhere in its record's text.
+bool sameDrawing(const DrawCommand& a, const char* textA, const DrawCommand& b, const char* textB) {
+    DrawCommand moved = b;
+    moved.textStart = a.textStart;
+    return a == moved &&
+           std::equal(textA + a.textStart, textA + a.textStart + a.textLength, textB + b.textStart);
+}
+
+} // namespace
+
+PixelRect changedArea(const ImageData& image, const DrawRecord& from, const DrawRecord& to) {
+    const std::vector<DrawCommand>& a = from.commands;
+    const std::vector<DrawCommand>& b = to.commands;
+    const char* textA = from.text.data();
+    const char* textB = to.text.data();
+    // The commands that both begin with and both end with do the same to every pixel that
+    // none of the others touches: only the others' areas can differ.
+    std::size_t first = 0;
+    while (first < a.size() && first < b.size() && sameDrawing(a[first], textA, b[first], textB))
+        ++first;
+    std::size_t endA = a.size(), endB = b.size();
+    while (endA > first && endB > first && sameDrawing(a[endA - 1], textA, b[endB - 1], textB)) {
+        --endA;
+        --endB;
+    }
+    PixelRect area = NoPixels;
+    for (std::size_t i = first; i < endA; ++i) area = unite(area, drawnArea(image, a[i]));
+    for (std::size_t i = first; i < endB; ++i) area = unite(area, drawnArea(image, b[i]));
+    return !area.empty() && clipRect(image, area) ? area : NoPixels;
 }
 
 // No command of a record reads the image it runs on (reading the work page runs its record
 // first), so leaving out pixels that later drawing overwrites cannot be seen between the two.
 void runRecord(ImageData& image, const DrawRecord& record) {
+    runRecord(image, record, wholeOf(image));
+}
+
+void runRecord(ImageData& image, const DrawRecord& record, const PixelRect& within) {
     const std::vector<DrawCommand>& commands = record.commands;
     const char* text = record.text.data();
     struct Cover {
@@ -135,13 +208,13 @@ void runRecord(ImageData& image, const DrawRecord& record) {
     std::vector<Cover> covers; // in the record's order
     for (std::size_t i = 0; i < commands.size(); ++i) {
         PixelRect area;
-        if (overwrittenArea(image, commands[i], area)) covers.push_back({i, area});
+        if (overwrittenArea(image, commands[i], within, area)) covers.push_back({i, area});
     }
     std::vector<PixelRect> later, parts;
     std::size_t next = 0; // the first cover not before command i
     for (std::size_t i = 0; i < commands.size(); ++i) {
         if (next == covers.size() || covers[next].command != i) {
-            runDrawCommand(image, commands[i], text);
+            runDrawCommand(image, commands[i], text, within);
             continue;
         }
         const PixelRect a = covers[next++].area;
@@ -151,7 +224,7 @@ void runRecord(ImageData& image, const DrawRecord& record) {
             if (b.x0 <= a.x1 && a.x0 <= b.x1 && b.y0 <= a.y1 && a.y0 <= b.y1) later.push_back(b);
         }
         if (later.empty()) {
-            runDrawCommand(image, commands[i], text);
+            runOverwritePart(image, commands[i], a);
             continue;
         }
         uncoveredParts(a, later, parts);

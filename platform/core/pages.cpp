@@ -17,7 +17,8 @@ struct Pages {
     bool open = false;          // commands wait to be run
     bool pageHoldsLast = false; // the work page is exactly what last gave
     bool skipping = true;
-    bool changed = true; // the work page may have changed since takeWorkPageChange
+    // Where the work page may have changed since takeWorkPageChange.
+    PixelRect changed = NoPixels;
 };
 
 Pages& pages() {
@@ -33,7 +34,7 @@ void forgetRecord() {
     p.record.clear();
     p.last.clear();
     p.pageHoldsLast = false;
-    p.changed = true;
+    p.changed = wholeOf(p.page[p.work]);
 }
 
 // The page with pixels of its own: black, or a copy of from.
@@ -145,24 +146,30 @@ void recordOnWorkPage(DrawCommand command, const char* text) {
     }
     runDrawCommand(workPageStorage(), command, text);
     p.pageHoldsLast = false;
-    p.changed = true;
+    p.changed = wholeOf(p.page[p.work]);
 }
 
 void flushWorkPage() {
     Pages& p = pages();
     if (!p.open) return;
     p.open = false;
-    if (p.skipping && p.pageHoldsLast && p.record == p.last) return;
-    runRecord(workPageStorage(), p.record);
+    ImageData& page = workPageStorage();
+    // Where the page holds what the last record gave, only where the two differ is run.
+    PixelRect area = wholeOf(page);
+    if (p.skipping && p.pageHoldsLast) {
+        if (p.record == p.last) return;
+        area = changedArea(page, p.last, p.record);
+    }
+    if (!area.empty()) runRecord(page, p.record, area);
     std::swap(p.record, p.last);
     p.pageHoldsLast = true;
-    p.changed = true;
+    p.changed = unite(p.changed, area);
 }
 
-bool takeWorkPageChange() {
+PixelRect takeWorkPageChange() {
     Pages& p = pages();
     flushWorkPage();
-    return std::exchange(p.changed, false);
+    return std::exchange(p.changed, NoPixels);
 }
 
 void beforeImageChange(const ImageData& image) {

@@ -10,7 +10,8 @@
 // Drawing on the work page is recorded from each clear on and run only when the page is
 // needed: when it is presented or read, or before an image that the record reads changes.
 // A record that repeats the last one run, from the same image contents, need not run at
-// all: the page already holds what it gives. Drawing with no record open runs at once.
+// all: the page already holds what it gives; one that differs runs only where it differs. Drawing
+// with no record open runs at once.
 
 void openPages(std::int32_t width, std::int32_t height); // both 0xFF000000
 // Makes page 0 or 1 the work page; anything else is ignored. A page 0 without pixels starts
@@ -34,9 +35,9 @@ ImageData& workPageStorage();
 void recordOnWorkPage(DrawCommand command, const char* text = nullptr);
 // Runs the open record, unless it repeats the last one run and the page still holds that.
 void flushWorkPage();
-// Runs the open record as flushWorkPage does; true when the work page may have changed since
-// the last call, false when it certainly holds the same pixels.
-bool takeWorkPageChange();
+// Runs the open record as flushWorkPage does; the part of the work page that may have changed
+// since the last call (NoPixels where it certainly holds the same pixels).
+PixelRect takeWorkPageChange();
 // Before image changes or is released: an open record that reads it runs first.
 void beforeImageChange(const ImageData& image);
 // Off: every record runs, as the plain composition does. On by default.

@@ -16,17 +16,19 @@ namespace {
 using Int = std::int64_t;
 
 // Bresenham's line stepping along the x axis from (ax, ay) to (bx, by) (ax <= bx,
-// |by - ay| <= bx - ax). With steep set, x and y are swapped when plotting. The minor offset
-// of step t is t * dy / dx rounded half up; it is computed directly for the first visible
-// step, so a line reaching far outside the target costs only its visible steps.
-void walkLine(ImageData& image, Int ax, Int ay, Int bx, Int by, bool steep, Colour colour) {
-    const Int majorLimit = steep ? image.height : image.width;
-    const Int minorLimit = steep ? image.width : image.height;
+// |by - ay| <= bx - ax), plotting only inside within. With steep set, x and y are swapped
+// when plotting. The minor offset of step t is t * dy / dx rounded half up; it is computed
+// directly for the first visible step, so a line reaching far outside costs only its
+// visible steps.
+void walkLine(ImageData& image, Int ax, Int ay, Int bx, Int by, bool steep, Colour colour,
+              const PixelRect& within) {
+    const Int majorLo = steep ? within.y0 : within.x0, majorHi = steep ? within.y1 : within.x1;
+    const Int minorLo = steep ? within.x0 : within.y0, minorHi = steep ? within.x1 : within.y1;
     const Int major = bx - ax;
     const Int minor = std::abs(by - ay);
     const Int minorStep = by >= ay ? 1 : -1;
-    const Int t0 = std::max<Int>(0, -ax);
-    const Int t1 = std::min<Int>(major, majorLimit - 1 - ax);
+    const Int t0 = std::max<Int>(0, majorLo - ax);
+    const Int t1 = std::min<Int>(major, majorHi - ax);
     if (t0 > t1) return;
 
     Int offset = 0;
@@ -41,7 +43,7 @@ void walkLine(ImageData& image, Int ax, Int ay, Int bx, Int by, bool steep, Colo
     bool drawn = false;
     for (Int t = t0; t <= t1; ++t) {
         const Int v = ay + minorStep * offset;
-        if (v >= 0 && v < minorLimit) {
+        if (v >= minorLo && v <= minorHi) {
             const Int u = ax + t;
             if (steep) {
                 image.at(std::int32_t(v), std::int32_t(u)) = colour;
@@ -72,9 +74,10 @@ Int discHalfWidth(Int r, Int k) {
     return i;
 }
 
-void drawGlyph(ImageData& image, Int x, Int y, unsigned char code, Colour colour) {
+void drawGlyph(ImageData& image, Int x, Int y, unsigned char code, Colour colour,
+               const PixelRect& within) {
     PixelRect cell{x, y, x + 7, y + 7};
-    if (!clipRect(image, cell)) return;
+    if (!clipTo(within, cell)) return;
     const std::uint8_t* glyph = Font8x8[code];
     for (Int row = cell.y0; row <= cell.y1; ++row) {
         const unsigned bits = glyph[row - y];
@@ -115,18 +118,32 @@ std::int32_t toPixel(double v) {
     return std::int32_t(rounded);
 }
 
-bool clipRect(const ImageData& image, PixelRect& r) {
-    if (r.x0 > r.x1) std::swap(r.x0, r.x1);
-    if (r.y0 > r.y1) std::swap(r.y0, r.y1);
-    r.x0 = std::max<Int>(r.x0, 0);
-    r.y0 = std::max<Int>(r.y0, 0);
-    r.x1 = std::min<Int>(r.x1, image.width - 1);
-    r.y1 = std::min<Int>(r.y1, image.height - 1);
-    return r.x0 <= r.x1 && r.y0 <= r.y1;
+PixelRect wholeOf(const ImageData& image) {
+    return {0, 0, Int(image.width) - 1, Int(image.height) - 1};
 }
 
-void fillRect(ImageData& image, PixelRect r, Colour colour) {
-    if (!clipRect(image, r)) return;
+bool clipRect(const ImageData& image, PixelRect& r) {
+    return clipTo(wholeOf(image), r);
+}
+
+bool clipTo(const PixelRect& within, PixelRect& r) {
+    if (r.x0 > r.x1) std::swap(r.x0, r.x1);
+    if (r.y0 > r.y1) std::swap(r.y0, r.y1);
+    r.x0 = std::max(r.x0, within.x0);
+    r.y0 = std::max(r.y0, within.y0);
+    r.x1 = std::min(r.x1, within.x1);
+    r.y1 = std::min(r.y1, within.y1);
+    return !r.empty();
+}
+
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+void fillRect(ImageData& image, PixelRect r, Colour colour, const PixelRect& within) {
+    if (!clipTo(within, r)) return;
     for (Int y = r.y0; y <= r.y1; ++y) {
         Colour* p = image.row(std::int32_t(y));
         std::fill(p + r.x0, p + r.x1 + 1, colour);
@@ -134,7 +151,8 @@ void fillRect(ImageData& image, PixelRect r, Colour colour) {
     markChanged(image);
 }
 
-void plotLine(ImageData& image, Int x1, Int y1, Int x2, Int y2, Colour colour) {
+void plotLine(ImageData& image, Int x1, Int y1, Int x2, Int y2, Colour colour,
+              const PixelRect& within) {
     const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
     if (steep) {
         std::swap(x1, y1);
@@ -145,18 +163,18 @@ void plotLine(ImageData& image, Int x1, Int y1, Int x2, Int y2, Colour colour) {
         std::swap(x1, x2);
         std::swap(y1, y2);
     }
-    walkLine(image, x1, y1, x2, y2, steep, colour);
+    walkLine(image, x1, y1, x2, y2, steep, colour, within);
 }
 
-void fillDisc(ImageData& image, Int x, Int y, Int radius, Colour colour) {
+void fillDisc(ImageData& image, Int x, Int y, Int radius, Colour colour, const PixelRect& within) {
     if (radius <= 0) return;
-    const Int row0 = std::max<Int>(y - radius, 0);
-    const Int row1 = std::min<Int>(y + radius, image.height - 1);
+    const Int row0 = std::max<Int>(y - radius, within.y0);
+    const Int row1 = std::min<Int>(y + radius, within.y1);
     bool drawn = false;
     for (Int row = row0; row <= row1; ++row) {
         const Int half = discHalfWidth(radius, std::abs(row - y));
-        const Int col0 = std::max<Int>(x - half, 0);
-        const Int col1 = std::min<Int>(x + half, image.width - 1);
+        const Int col0 = std::max<Int>(x - half, within.x0);
+        const Int col1 = std::min<Int>(x + half, within.x1);
         if (col0 > col1) continue;
         Colour* p = image.row(std::int32_t(row));
         std::fill(p + col0, p + col1 + 1, colour);
@@ -165,12 +183,12 @@ void fillDisc(ImageData& image, Int x, Int y, Int radius, Colour colour) {
     if (drawn) markChanged(image);
 }
 
-void drawGlyphs(ImageData& image, Int x, Int y, const char* text, std::size_t length,
-                Colour colour) {
+void drawGlyphs(ImageData& image, Int x, Int y, const char* text, std::size_t length, Colour colour,
+                const PixelRect& within) {
     bool drawn = false;
-    for (std::size_t i = 0; i < length && x < image.width; ++i, x += 8) {
-        if (x + 7 < 0) continue;
-        drawGlyph(image, x, y, static_cast<unsigned char>(text[i]), colour);
+    for (std::size_t i = 0; i < length && x <= within.x1; ++i, x += 8) {
+        if (x + 7 < within.x0) continue;
+        drawGlyph(image, x, y, static_cast<unsigned char>(text[i]), colour, within);
         drawn = true;
     }
     if (drawn) markChanged(image);

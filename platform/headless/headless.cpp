@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-namespace {} // namespace
-
 void HeadlessBackend::feed(RawInput raw, bool stampTime) {
     if (scheduling_) {
         raw.timeMs = scheduleMs_;
@@ -85,9 +83,18 @@ bool HeadlessBackend::openWindow(std::int32_t w, std::int32_t h) {
     return true;
 }
 
-void HeadlessBackend::show(const Colour* pixels, std::int32_t w, std::int32_t h) {
+// Only the area is taken, as a window takes it: a change left outside it is not seen.
+void HeadlessBackend::show(const Colour* pixels, std::int32_t w, std::int32_t h,
+                           const PixelRect& area) {
     shown.resize(std::size_t(w) * std::size_t(h));
-    copyPixels(shown.data(), pixels, shown.size());
+    shownArea = area;
+    PixelRect part = area;
+    if (clipTo({0, 0, std::int64_t(w) - 1, std::int64_t(h) - 1}, part)) {
+        for (std::int64_t y = part.y0; y <= part.y1; ++y) {
+            const std::size_t at = std::size_t(y) * std::size_t(w) + std::size_t(part.x0);
+            copyPixels(shown.data() + at, pixels + at, std::size_t(part.x1 - part.x0 + 1));
+        }
+    }
     ++shows;
     if (onShow) onShow(*this);
 }

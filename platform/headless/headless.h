@@ -59,6 +59,7 @@ class HeadlessBackend final : public Backend {
     std::int32_t width = 0, height = 0;
     std::int32_t windowX = 0, windowY = 0;
     std::vector<Colour> shown; // the last picture shown
+    PixelRect shownArea{};     // what the last show changed of it
     int shows = 0;             // how many pictures were shown
     int beeps = 0;
     int pumps = 0;
@@ -70,7 +71,8 @@ class HeadlessBackend final : public Backend {
     std::int32_t iconWidth = 0, iconHeight = 0;
 
     bool openWindow(std::int32_t width, std::int32_t height) override;
-    void show(const Colour* pixels, std::int32_t width, std::int32_t height) override;
+    void show(const Colour* pixels, std::int32_t width, std::int32_t height,
+              const PixelRect& area) override;
     const Colour* shownPicture() const override;
     bool keepsPicture() const override;
     bool readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const override;

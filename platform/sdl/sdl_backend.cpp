@@ -40,33 +40,24 @@ bool holdsOurWords(const SDL_Surface* s) {
            s->pitch == s->w * int(sizeof(Colour));
 }
 
-// The rows first to last (inclusive) of the picture that the surface shows.
-struct RowBand {
-    std::int32_t first = 0, last = -1;
-};
-
-// Copies the picture into the surface: every row when whole, else only the rows that differ
-// from what the surface holds. Returns the rows copied.
-RowBand copyRows(const Colour* pixels, std::int32_t width, std::int32_t height, SDL_Surface* s,
-                 bool whole) {
+// Copies area of the picture into the surface, where the surface holds our words as they are;
+// else converts the whole picture.
+SDL_Rect copyArea(const Colour* pixels, std::int32_t width, std::int32_t height, SDL_Surface* s,
+                  PixelRect area) {
     const std::int32_t cols = std::min(width, s->w);
     const std::int32_t rows = std::min(height, s->h);
-    RowBand band;
-    if (cols <= 0 || rows <= 0) return band;
+    if (!clipTo({0, 0, cols - 1, rows - 1}, area)) return {0, 0, 0, 0};
     if (!holdsOurWords(s)) {
         SDL_ConvertPixels(cols, rows, SDL_PIXELFORMAT_ARGB8888, pixels, width * int(sizeof(Colour)),
                           s->format->format, s->pixels, s->pitch);
-        return {0, rows - 1};
+        return {0, 0, cols, rows};
     }
-    const std::size_t bytes = std::size_t(cols) * sizeof(Colour);
-    auto* to = static_cast<Colour*>(s->pixels);
-    for (std::int32_t y = 0; y < rows; ++y, pixels += width, to += s->w) {
-        if (!whole && std::memcmp(to, pixels, bytes) == 0) continue;
-        copyPixels(to, pixels, std::size_t(cols));
-        if (band.first > band.last) band.first = y;
-        band.last = y;
-    }
-    return band;
+    const auto x = std::int32_t(area.x0);
+    const auto w = std::int32_t(area.x1 - area.x0 + 1);
+    for (auto y = std::int32_t(area.y0); y <= area.y1; ++y)
+        copyPixels(static_cast<Colour*>(s->pixels) + std::size_t(y) * std::size_t(s->w) + x,
+                   pixels + std::size_t(y) * std::size_t(width) + x, std::size_t(w));
+    return {x, std::int32_t(area.y0), w, std::int32_t(area.y1 - area.y0 + 1)};
 }
 
 // Without its window the game could only run on unseen, with no way to end it.
@@ -164,22 +155,21 @@ bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
     return true;
 }
 
-// Only the rows that changed go to the X server; a lost picture or a new surface gets all.
-void SdlBackend::show(const Colour* pixels, std::int32_t width, std::int32_t height) {
+// Only the area that changed goes to the X server; a lost picture or a new surface gets all.
+void SdlBackend::show(const Colour* pixels, std::int32_t width, std::int32_t height,
+                      const PixelRect& area) {
     if (!window_ || !pixels) return;
     // SDL hands back the same surface until a resize invalidates it, then a new one.
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    const RowBand band =
-        copyRows(pixels, width, height, surface, pictureLost_ || surface != shownSurface_);
+    const bool whole = pictureLost_ || surface != shownSurface_;
+    const SDL_Rect changed = copyArea(pixels, width, height, surface,
+                                      whole ? PixelRect{0, 0, width - 1, height - 1} : area);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     shownSurface_ = surface;
     pictureLost_ = false;
-    if (band.first <= band.last) {
-        const SDL_Rect rows{0, band.first, surface->w, band.last - band.first + 1};
-        SDL_UpdateWindowSurfaceRects(window_, &rows, 1);
-    }
+    if (changed.w > 0 && changed.h > 0) SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
     timing_.presented();
 }
 

@@ -15,7 +15,8 @@
 class SdlBackend final : public Backend {
   public:
     bool openWindow(std::int32_t width, std::int32_t height) override;
-    void show(const Colour* pixels, std::int32_t width, std::int32_t height) override;
+    void show(const Colour* pixels, std::int32_t width, std::int32_t height,
+              const PixelRect& area) override;
     const Colour* shownPicture() const override;
     bool pumpInput(InputRules& rules) override;
     void sleepMs(std::int32_t ms) override;

@@ -97,11 +97,19 @@ bool Win32Backend::openWindow(std::int32_t width, std::int32_t height) {
     return true;
 }
 
-void Win32Backend::show(const Colour* pixels, std::int32_t width, std::int32_t height) {
+// Only the area that changed is copied and painted.
+void Win32Backend::show(const Colour* pixels, std::int32_t width, std::int32_t height,
+                        const PixelRect& area) {
     if (!window_ || !pixels || width != width_ || height != height_) return;
-    std::memcpy(picture_.data(), pixels, picture_.size() * sizeof(Colour));
+    PixelRect part = area;
+    if (!clipTo({0, 0, width - 1, height - 1}, part)) return;
+    for (std::int64_t y = part.y0; y <= part.y1; ++y) {
+        const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(part.x0);
+        copyPixels(picture_.data() + at, pixels + at, std::size_t(part.x1 - part.x0 + 1));
+    }
     HDC dc = GetDC(window_);
     if (!dc) return;
+    IntersectClipRect(dc, int(part.x0), int(part.y0), int(part.x1) + 1, int(part.y1) + 1);
     paint(dc);
     ReleaseDC(window_, dc);
 }

@@ -12,7 +12,8 @@
 class Win32Backend final : public Backend {
   public:
     bool openWindow(std::int32_t width, std::int32_t height) override;
-    void show(const Colour* pixels, std::int32_t width, std::int32_t height) override;
+    void show(const Colour* pixels, std::int32_t width, std::int32_t height,
+              const PixelRect& area) override;
     const Colour* shownPicture() const override {
         return picture_.empty() ? nullptr : picture_.data();
     }

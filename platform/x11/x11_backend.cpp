@@ -202,7 +202,6 @@ bool X11Backend::openWindow(std::int32_t width, std::int32_t height) {
     evdev_ = -1;
     setUp_ = false;
     shown_ = false;
-    rowPrints_.assign(std::size_t(height_), 0);
     wholeRows_ = ourWordsImage(unsigned(height_));
     return true;
 }
@@ -335,69 +334,69 @@ void X11Backend::waitUntilBandRead() {
     bandRead_ = true;
 }
 
-// Only the rows that changed go to the server; the first show sends all of them.
-void X11Backend::show(const Colour* pixels, std::int32_t width, std::int32_t height) {
+// Only the area that changed goes to the server; the first show sends the whole picture.
+void X11Backend::show(const Colour* pixels, std::int32_t width, std::int32_t height,
+                      const PixelRect& area) {
     if (!window_ || !pixels || width != width_ || height != height_) return;
-    if (!wholeRows_ && !band_) createBand(); // every row is converted
-    std::int32_t run = -1;                   // first row of the run of changed rows being collected
-    bool sent = false;
-    for (std::int32_t y = 0; y <= height; ++y) {
-        bool changed = false;
-        if (y < height) {
-            const std::uint64_t print =
-                rowFingerprint(pixels + std::size_t(y) * width, std::size_t(width));
-            changed = !shown_ || print != rowPrints_[std::size_t(y)];
-            rowPrints_[std::size_t(y)] = print;
-        }
-        if (changed && run < 0) run = y;
-        if (!changed && run >= 0) {
-            sendRows(pixels, run, y - run);
-            run = -1;
-            sent = true;
-        }
+    if (!wholeRows_ && !band_) createBand(); // every pixel is converted
+    PixelRect part = shown_ ? area : PixelRect{0, 0, width - 1, height - 1};
+    if (clipTo({0, 0, width - 1, height - 1}, part)) {
+        sendArea(pixels, part);
+        XFlush(display_);
     }
     shown_ = true;
-    if (sent) XFlush(display_);
     timing_.presented();
     if (!setUp_) finishSetUp();
 }
 
-// More rows than a band holds go in one request straight from the caller's picture, rather
-// than band after band, each waiting for the server to have read the one before.
-void X11Backend::sendRows(const Colour* pixels, std::int32_t first, std::int32_t count) {
-    if (wholeRows_ && (!band_ || count > BandRows)) {
+// A small area costs less in the request itself than copied into the segment, with a
+// completion to read. More rows than a band holds go in one request straight from the
+// caller's picture too, rather than band after band, each waiting for the server to have
+// read the one before.
+constexpr std::int64_t SmallAreaPixels = 4096;
+
+void X11Backend::sendArea(const Colour* pixels, const PixelRect& area) {
+    const auto x = std::int32_t(area.x0), first = std::int32_t(area.y0);
+    const auto columns = std::int32_t(area.x1 - area.x0 + 1);
+    const auto count = std::int32_t(area.y1 - area.y0 + 1);
+    if (wholeRows_ &&
+        (!band_ || count > BandRows || std::int64_t(columns) * count <= SmallAreaPixels)) {
         wholeRows_->data = reinterpret_cast<char*>(const_cast<Colour*>(pixels));
-        XPutImage(display_, picture_, gc_, wholeRows_, 0, first, 0, first, unsigned(width_),
+        XPutImage(display_, picture_, gc_, wholeRows_, x, first, x, first, unsigned(columns),
                   unsigned(count));
-        wholeRows_->data = nullptr; // Xlib has sent the rows when the call returns
+        wholeRows_->data = nullptr; // Xlib has sent the pixels when the call returns
     } else {
         for (std::int32_t done = 0; done < count; done += BandRows)
-            sendBand(pixels, first + done, std::min(BandRows, count - done));
+            sendBand(pixels, {area.x0, first + done, area.x1,
+                              first + done + std::min(BandRows, count - done) - 1});
     }
     // The window shows its background, which is the picture.
-    XClearArea(display_, window_, 0, first, unsigned(width_), unsigned(count), False);
+    XClearArea(display_, window_, x, first, unsigned(columns), unsigned(count), False);
 }
 
-void X11Backend::sendBand(const Colour* pixels, std::int32_t first, std::int32_t count) {
-    const Colour* rows = pixels + std::size_t(first) * width_;
+// Rows of at most a band, at the same columns of the band as of the picture.
+void X11Backend::sendBand(const Colour* pixels, const PixelRect& area) {
+    const auto x = std::int32_t(area.x0), first = std::int32_t(area.y0);
+    const auto columns = std::int32_t(area.x1 - area.x0 + 1);
+    const auto count = std::int32_t(area.y1 - area.y0 + 1);
     waitUntilBandRead();
-    if (bandWords_) {
-        copyPixels(reinterpret_cast<Colour*>(band_->data), rows,
-                   std::size_t(width_) * std::size_t(count));
-    } else {
-        Visual* v = DefaultVisual(display_, screen_);
-        for (std::int32_t y = 0; y < count; ++y)
-            for (std::int32_t x = 0; x < width_; ++x)
-                XPutPixel(band_, x, y,
-                          visualPixel(rows[std::size_t(y) * width_ + x], v->red_mask, v->green_mask,
-                                      v->blue_mask));
+    Visual* v = DefaultVisual(display_, screen_);
+    for (std::int32_t y = 0; y < count; ++y) {
+        const Colour* from = pixels + std::size_t(first + y) * std::size_t(width_);
+        if (bandWords_) {
+            copyPixels(reinterpret_cast<Colour*>(band_->data) + std::size_t(y) * width_ + x,
+                       from + x, std::size_t(columns));
+            continue;
+        }
+        for (std::int32_t c = x; c < x + columns; ++c)
+            XPutPixel(band_, c, y, visualPixel(from[c], v->red_mask, v->green_mask, v->blue_mask));
     }
     if (shared_) {
-        XShmPutImage(display_, picture_, gc_, band_, 0, 0, 0, first, unsigned(width_),
+        XShmPutImage(display_, picture_, gc_, band_, x, 0, x, first, unsigned(columns),
                      unsigned(count), True);
         bandRead_ = false;
     } else {
-        XPutImage(display_, picture_, gc_, band_, 0, 0, 0, first, unsigned(width_),
+        XPutImage(display_, picture_, gc_, band_, x, 0, x, first, unsigned(columns),
                   unsigned(count));
     }
 }

@@ -20,7 +20,8 @@ struct AlsaCalls;
 class X11Backend final : public Backend, private X11Queries {
   public:
     bool openWindow(std::int32_t width, std::int32_t height) override;
-    void show(const Colour* pixels, std::int32_t width, std::int32_t height) override;
+    void show(const Colour* pixels, std::int32_t width, std::int32_t height,
+              const PixelRect& area) override;
     // The picture is kept in the server, not here: it is read back when asked for.
     const Colour* shownPicture() const override { return nullptr; }
     bool keepsPicture() const override { return shown_; }
@@ -50,8 +51,8 @@ class X11Backend final : public Backend, private X11Queries {
     void destroyBand();
     bool attachSharedMemory();
     void waitUntilBandRead();
-    void sendRows(const Colour* pixels, std::int32_t first, std::int32_t count);
-    void sendBand(const Colour* pixels, std::int32_t first, std::int32_t count);
+    void sendArea(const Colour* pixels, const PixelRect& area);
+    void sendBand(const Colour* pixels, const PixelRect& area);
     void applyIcon();
     void configured(const XConfigureEvent& event);
     // Takes an event out of the queue for the backend itself; false leaves it to input.
@@ -73,10 +74,10 @@ class X11Backend final : public Backend, private X11Queries {
     GC gc_ = nullptr;
     std::int32_t width_ = 0, height_ = 0;
 
-    // Rows go to the pixmap through a band of BandRows rows: a segment the server reads
-    // (MIT-SHM), or memory sent with XPutImage where the server's pixels are not our words.
-    // Where they are, longer runs of rows, and all where there is no segment, go straight
-    // from the caller's picture through wholeRows_, a header without pixels of its own.
+    // Changed areas go to the pixmap through a band of BandRows rows: a segment the server
+    // reads (MIT-SHM), or memory sent with XPutImage where the server's pixels are not our
+    // words. Where they are, small areas, taller ones, and all where there is no segment, go
+    // straight from the caller's picture through wholeRows_, a header without pixels of its own.
     XImage* wholeRows_ = nullptr;
     XImage* band_ = nullptr;
     XShmSegmentInfo shm_{};
@@ -87,9 +88,6 @@ class X11Backend final : public Backend, private X11Queries {
     bool bandWords_ = false;
     // What the first frame did not wait for is done (finishSetUp).
     bool setUp_ = false;
-    // A fingerprint of each row shown (x11_rows.h), so that only rows that changed are sent
-    // without holding a copy of the picture.
-    std::vector<std::uint64_t> rowPrints_;
     bool shown_ = false;
 
     X11Input input_;

@@ -1,14 +1,6 @@
 #include "platform/x11/x11_rows.h"
 
-#include <cstring>
-
 namespace {
-
-constexpr std::uint64_t Odd = 0x9E3779B97F4A7C15ull;
-
-std::uint64_t rotate(std::uint64_t v, int by) {
-    return (v << by) | (v >> (64 - by));
-}
 
 struct Channel {
     int shift = 0, bits = 0;
@@ -45,26 +37,6 @@ std::uint32_t take(unsigned long pixel, Channel c) {
 }
 
 } // namespace
-
-std::uint64_t rowFingerprint(const Colour* row, std::size_t count) {
-    std::uint64_t lane[4] = {1, 2, 3, 4};
-    const std::size_t words = count / 2;
-    std::size_t i = 0;
-    for (; i + 4 <= words; i += 4) {
-        std::uint64_t w[4];
-        std::memcpy(w, row + 2 * i, sizeof w);
-        for (int k = 0; k < 4; ++k) lane[k] = (lane[k] ^ w[k]) * Odd;
-    }
-    for (; i < words; ++i) {
-        std::uint64_t w;
-        std::memcpy(&w, row + 2 * i, sizeof w);
-        lane[0] = (lane[0] ^ w) * Odd;
-    }
-    if (count % 2) lane[1] = (lane[1] ^ row[count - 1]) * Odd;
-    std::uint64_t print = lane[0] ^ count;
-    for (int k = 1; k < 4; ++k) print = (print ^ rotate(lane[k], 16 * k)) * Odd;
-    return print ^ (print >> 29);
-}
 
 unsigned long visualPixel(Colour colour, unsigned long redMask, unsigned long greenMask,
                           unsigned long blueMask) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -57,11 +58,11 @@ class WorkPageTest : public ::testing::Test {
         clearWorkPage();
         draw(nullptr);
         presentWorkPage();
-        Image reference = createImage(PageW, PageH, PageClearColour);
+        Image reference = createImage(backend.width, backend.height, PageClearColour);
         draw(reference);
         const std::vector<Colour> expected = reference->pixels;
         destroyImage(reference);
-        ASSERT_TRUE(samePicture(backend.shown, expected, PageW, PageH, label));
+        ASSERT_TRUE(samePicture(backend.shown, expected, backend.width, backend.height, label));
     }
 
     std::string writeBmp(Colour colour) {
@@ -336,6 +337,261 @@ TEST_F(WorkPageTest, PartlyCoveredOpaqueDrawingShowsExactlyItsUncoveredPart) {
     }
     destroyImage(&half);
     destroyImage(&numbered);
+}
+
+constexpr std::int32_t ChangingW = 40, ChangingH = 30;
+
+// One drawing operation of a frame, as the tests below vary it from frame to frame.
+struct Op {
+    enum Kind { Fill, Box, Line, Dot, Disc, Words, Opaque, Blend, Add } kind = Fill;
+    double x = 0, y = 0, w = 1, h = 1;
+    Colour colour = 0xFFFFFFFF;
+    std::string text;
+    int source = 0;
+};
+
+// Frames of several operations, each drawn after the one before on the work page: wherever
+// one differs from the frame before (an operation moved, changed, added, taken away, moved
+// to another place in the order, or a source's pixels changed), the window must show
+// exactly what drawing the whole frame on a blank image gives.
+class ChangingFramesTest : public WorkPageTest {
+  protected:
+    std::vector<Image> sources;
+
+    void SetUp() override {
+        WorkPageTest::SetUp();
+        // Room for frames that change only a small part of the page.
+        openScreen(ChangingW, ChangingH);
+        setWorkPage(1);
+        sources = {createImage(5, 4, 0xFF3060C0), createImage(6, 6, 0x80FF8000),
+                   createImage(3, 7, 0xFF204020)};
+        for (std::size_t i = 0; i < sources[1]->pixels.size(); i += 3)
+            sources[1]->pixels[i] = 0x00FFFFFF; // clear pixels in a blended source
+        markChanged(*sources[1]);
+    }
+
+    void TearDown() override {
+        for (Image s : sources) destroyImage(s);
+        WorkPageTest::TearDown();
+    }
+
+    void draw(Image t, const std::vector<Op>& ops) const {
+        for (const Op& op : ops) {
+            switch (op.kind) {
+            case Op::Fill:
+                fillBox(t, op.x, op.y, op.x + op.w, op.y + op.h, op.colour);
+                break;
+            case Op::Box:
+                drawBox(t, op.x, op.y, op.w, op.h, op.colour, true);
+                break;
+            case Op::Line:
+                drawLine(t, op.x, op.y, op.x + op.w, op.y - op.h, op.colour);
+                break;
+            case Op::Dot:
+                setPixel(t, op.x, op.y, op.colour);
+                break;
+            case Op::Disc:
+                fillCircle(t, op.x, op.y, op.w, op.colour);
+                break;
+            case Op::Words:
+                drawText(t, op.x, op.y, op.text.c_str(), op.colour);
+                break;
+            case Op::Opaque:
+                putImage(t, op.x, op.y, sources[std::size_t(op.source)], PutOpaque, 255);
+                break;
+            case Op::Blend:
+                putImage(t, op.x, op.y, sources[std::size_t(op.source)], PutAlpha, 255);
+                break;
+            case Op::Add:
+                putImage(t, op.x, op.y, sources[std::size_t(op.source)], PutAdd, 200);
+                break;
+            }
+        }
+    }
+
+    // The window and the work page itself, which the next frame starts from and which may
+    // be read, must both hold the whole frame.
+    void expectFrameShown(const std::vector<Op>& ops, const std::string& label) {
+        expectShownAsDrawnInFull([&](Image t) { draw(t, ops); }, label);
+        ASSERT_TRUE(samePicture(workPageStorage().pixels, backend.shown, ChangingW, ChangingH,
+                                label + ", the work page"));
+    }
+};
+
+TEST_F(ChangingFramesTest, WhatChangedBetweenTwoFramesIsShownAndNothingElseIsLost) {
+    const std::vector<Op> base = {
+        {Op::Fill, 0, 0, 15, 11, 0xFF102030, ""}, {Op::Opaque, 2, 3, 0, 0, 0, "", 0},
+        {Op::Blend, 6, 2, 0, 0, 0, "", 1},        {Op::Words, 1, 4, 0, 0, 0xFFFFFF00, "ab"},
+        {Op::Line, 0, 11, 15, 9, 0xFF00FF00, ""}, {Op::Disc, 12, 8, 3, 0, 0xFFFF00FF, ""},
+    };
+    struct Change {
+        const char* name;
+        std::function<void(std::vector<Op>&)> change;
+    };
+    const std::vector<Change> changes = {
+        {"a picture moved across another", [](auto& f) { f[1].x = 7; }},
+        {"a picture moved by one pixel", [](auto& f) { f[1].x = 3; }},
+        {"a blended picture moved off the page", [](auto& f) { f[2].x = 13; }},
+        {"two overlapping pictures drawn in the other order",
+         [](auto& f) { std::swap(f[1], f[2]); }},
+        {"a picture left out", [](auto& f) { f.erase(f.begin() + 1); }},
+        {"a picture added in the middle",
+         [](auto& f) {
+             f.insert(f.begin() + 3, Op{Op::Add, 9, 5, 0, 0, 0, "", 2});
+         }},
+        {"a picture added last",
+         [](auto& f) {
+             f.push_back(Op{Op::Opaque, 12, -2, 0, 0, 0, "", 2});
+         }},
+        {"other letters of the same length", [](auto& f) { f[3].text = "ba"; }},
+        {"a full block for the last letter", [](auto& f) { f[3].text = "a\xdb"; }},
+        {"a longer text", [](auto& f) { f[3].text = "abc"; }},
+        {"a shorter text before another text",
+         [](auto& f) {
+             f[3].text = "a";
+             f.push_back(Op{Op::Words, 3, 6, 0, 0, 0xFF00FFFF, "c"});
+         }},
+        {"a line turned", [](auto& f) { f[4].h = -9; }},
+        {"a disc grown", [](auto& f) { f[5].w = 5; }},
+        {"a colour changed", [](auto& f) { f[0].colour = 0xFF302010; }},
+        {"the whole background changed size", [](auto& f) { f[0].w = 9; }},
+        {"the frame left empty", [](auto& f) { f.clear(); }},
+    };
+    for (const Change& c : changes) {
+        std::vector<Op> next = base;
+        c.change(next);
+        for (const bool back : {false, true}) {
+            // Each way: into the change and back out of it.
+            ASSERT_NO_FATAL_FAILURE(expectFrameShown(back ? next : base, c.name));
+            ASSERT_NO_FATAL_FAILURE(expectFrameShown(back ? base : next, c.name));
+        }
+    }
+}
+
+// A source whose pixels change between two frames is shown as it is now, wherever it is put,
+// also where the frame is otherwise the same or puts it elsewhere too.
+TEST_F(ChangingFramesTest, SourceChangedBetweenFramesIsShownWhereverItIsPut) {
+    const std::vector<Op> frame = {{Op::Opaque, 1, 1, 0, 0, 0, "", 0},
+                                   {Op::Blend, 8, 4, 0, 0, 0, "", 1}};
+    std::vector<Op> moved = frame;
+    moved[0].x = 9;
+    for (const auto& second : {frame, moved}) {
+        ASSERT_NO_FATAL_FAILURE(expectFrameShown(frame, "before"));
+        setPixel(sources[0], 4, 3, 0xFFFFFFFF);
+        fillBox(sources[1], 0, 0, 1, 1, 0xFF0000FF);
+        ASSERT_NO_FATAL_FAILURE(expectFrameShown(second, "after the sources changed"));
+    }
+}
+
+// Long runs of frames, each a random change of the one before.
+TEST_F(ChangingFramesTest, RandomChangesFromFrameToFrameShowWhatDrawingInFullGives) {
+    std::mt19937 random(7);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const auto place = [&] { return double(pick(ChangingW + 8) - 6) + (pick(4) == 0 ? 0.5 : 0.0); };
+    const auto anyOp = [&] {
+        Op op;
+        op.kind = Op::Kind(pick(9));
+        op.x = place();
+        op.y = place();
+        op.w = double(pick(9) - 2);
+        op.h = double(pick(9) - 2);
+        op.colour = 0xFF000000 | Colour(random() & 0xFFFFFF);
+        // The full block lights a glyph's every pixel, up to its cell's edges.
+        op.text = std::string(std::size_t(pick(4)), pick(2) ? '\xdb' : char('A' + pick(26)));
+        op.source = pick(3);
+        return op;
+    };
+    std::vector<Op> frame;
+    for (int step = 0; step < 1000; ++step) {
+        std::string what;
+        switch (pick(8)) {
+        case 0:
+            frame.insert(frame.begin() + pick(int(frame.size()) + 1), anyOp());
+            what = "added";
+            break;
+        case 1:
+            if (!frame.empty()) frame.erase(frame.begin() + pick(int(frame.size())));
+            what = "left out";
+            break;
+        case 2:
+            if (!frame.empty()) {
+                Op& op = frame[std::size_t(pick(int(frame.size())))];
+                op.x += pick(7) - 3;
+                op.y += pick(5) - 2;
+            }
+            what = "moved";
+            break;
+        case 3:
+            if (frame.size() > 1) {
+                const std::size_t i = std::size_t(pick(int(frame.size()) - 1));
+                std::swap(frame[i], frame[i + 1]);
+            }
+            what = "reordered";
+            break;
+        case 4:
+            if (!frame.empty()) frame[std::size_t(pick(int(frame.size())))] = anyOp();
+            what = "replaced";
+            break;
+        case 5:
+            setPixel(sources[std::size_t(pick(3))], pick(6), pick(7),
+                     Colour(random()) | (pick(2) ? 0xFF000000 : 0));
+            what = "source changed";
+            break;
+        default:
+            what = "the same";
+            break;
+        }
+        if (frame.size() > 16) frame.erase(frame.begin());
+        ASSERT_NO_FATAL_FAILURE(
+            expectFrameShown(frame, "step " + std::to_string(step) + ", " + what));
+    }
+}
+
+// Only what changed goes to the window: a picture that moved shows its old and its new place.
+TEST_F(ChangingFramesTest, PictureThatMovedShowsOnlyItsOldAndNewPlace) {
+    std::vector<Op> frame = {{Op::Fill, 0, 0, 15, 11, 0xFF102030, ""},
+                             {Op::Opaque, 2, 3, 0, 0, 0, "", 0}};
+    expectFrameShown(frame, "first");
+    EXPECT_EQ(backend.shownArea, (PixelRect{0, 0, ChangingW - 1, ChangingH - 1}))
+        << "the first frame";
+    frame[1].x = 8;
+    expectFrameShown(frame, "moved");
+    EXPECT_EQ(backend.shownArea, (PixelRect{2, 3, 12, 6}));
+    const int shows = backend.shows;
+    expectFrameShown(frame, "repeated");
+    EXPECT_EQ(backend.shows, shows);
+}
+
+// Frames drawn while nobody looks, and a picture lost meanwhile: the next frame shows the
+// whole picture again, right everywhere, whatever changed in between.
+TEST_F(ChangingFramesTest, WholePictureIsShownAfterUnwatchedFramesAndAfterALoss) {
+    std::vector<Op> frame = {{Op::Fill, 0, 0, 15, 11, 0xFF102030, ""},
+                             {Op::Opaque, 2, 3, 0, 0, 0, "", 0},
+                             {Op::Blend, 6, 2, 0, 0, 0, "", 1}};
+    const auto spoilShown = [&] {
+        std::fill(backend.shown.begin(), backend.shown.end(), 0xFFABCDEF);
+    };
+    expectFrameShown(frame, "first");
+    backend.pictureWanted = false;
+    frame[1].x = 9;
+    clearWorkPage();
+    draw(nullptr, frame);
+    presentWorkPage();
+    frame[2].y = 5;
+    clearWorkPage();
+    draw(nullptr, frame);
+    presentWorkPage();
+    backend.pictureWanted = true;
+    spoilShown(); // what the window held meanwhile is not ours
+    expectFrameShown(frame, "watched again");
+    EXPECT_EQ(backend.shownArea, (PixelRect{0, 0, ChangingW - 1, ChangingH - 1}));
+
+    expectFrameShown(frame, "the same again");
+    spoilShown();
+    backend.expose();
+    expectFrameShown(frame, "the same frame after the picture was lost");
+    frame[1].x = 4;
+    expectFrameShown(frame, "moved after the loss");
 }
 
 } // namespace
