@@ -44,7 +44,7 @@ void fill(ImageData& page, const Colour* from) {
     page.isPage = true;
     page.width = p.width;
     page.height = p.height;
-    page.pixels.assign(std::size_t(p.width) * std::size_t(p.height), PageClearColour);
+    fillNewPixels(page.pixels, std::size_t(p.width) * std::size_t(p.height), PageClearColour);
     if (from) copyPixels(page.pixels.data(), from, page.pixels.size());
     markChanged(page);
 }
@@ -73,7 +73,7 @@ ImageData& made(int number) {
     ImageData& page = p.page[number];
     if (p.blank[number]) {
         p.blank[number] = false;
-        page.pixels.assign(std::size_t(p.width) * std::size_t(p.height), PageClearColour);
+        fillNewPixels(page.pixels, std::size_t(p.width) * std::size_t(p.height), PageClearColour);
     }
     return page;
 }
