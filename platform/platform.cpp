@@ -12,7 +12,17 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__linux__)
+#include <system_error>
+#include <thread>
+#endif
+
 namespace {
+
+#if defined(__linux__)
+// Below this a page is made in less time than a thread takes to start.
+constexpr std::size_t ParallelPageBytes = 256 * 1024;
+#endif
 
 struct Window {
     Backend* backend = nullptr;
@@ -58,9 +68,28 @@ void openScreen(std::int32_t width, std::int32_t height) {
     w.rules.reset();
     w.mustShow = true;
     w.shown = false;
+    std::vector<Colour> ready;
+#if defined(__linux__)
+    // The first page is made on another thread while the window opens: the one waits for
+    // the kernel to map fresh memory, the other for the display server. Plain faults, not
+    // one call that maps it all: that call holds the process's memory map, which the
+    // window's opening needs too.
+    std::thread maker;
+    if (const std::size_t count = pagePixelCount(width, height);
+        count * sizeof(Colour) >= ParallelPageBytes) {
+        try {
+            maker = std::thread([&ready, count] { ready.assign(count, PageClearColour); });
+        } catch (const std::system_error&) {
+            // No thread to be had: the page is made when it is first drawn on.
+        }
+    }
+#endif
     // The window first: a window manager then takes it on while the pages are made.
     w.open = w.backend && w.backend->openWindow(width, height);
-    openPages(width, height);
+#if defined(__linux__)
+    if (maker.joinable()) maker.join();
+#endif
+    openPages(width, height, std::move(ready));
 }
 
 bool Backend::readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const {

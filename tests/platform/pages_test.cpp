@@ -42,6 +42,21 @@ TEST_F(PagesTest, ThePictureShownIsKeptOnlyByTheWindow) {
     EXPECT_EQ(workPage().pixels, filled(0xFF102030)) << "the work page keeps its drawing";
 }
 
+// A window's size, whose first page is made while the window opens: both pages are black
+// until drawn on, whichever is made first.
+TEST_F(PagesTest, BothPagesOfAWindowsSizeStartBlack) {
+    constexpr std::int32_t W = 648, H = 511;
+    const std::vector<Colour> black(std::size_t(W) * H, 0xFF000000);
+    for (const std::int32_t firstMade : {0, 1}) {
+        SCOPED_TRACE(firstMade);
+        openScreen(W, H);
+        setWorkPage(firstMade);
+        EXPECT_EQ(workPage().pixels, black);
+        setWorkPage(1 - firstMade);
+        EXPECT_EQ(workPage().pixels, black);
+    }
+}
+
 TEST_F(PagesTest, PageZeroComesBackAsTheLastPresentedPicture) {
     paint(0xFF102030);
     // Drawn after the present, never shown: page 0 must not take it.
