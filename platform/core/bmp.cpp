@@ -203,10 +203,20 @@ void convertRow(const Picture& pic, const std::uint8_t* src, Colour* dst, std::i
             dst[x] = makeColour(0xFF, pic.red.scale(p), pic.green.scale(p), pic.blue.scale(p));
         }
         break;
-    case 24:
-        for (std::int64_t x = 0; x < cols; ++x, src += 3)
-            dst[x] = makeColour(0xFF, src[2], src[1], src[0]);
+    case 24: {
+        std::int64_t x = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Blue, green and red are the low three bytes of a word read at the pixel; the
+            // last pixel of a row, whose fourth byte may lie past the buffer, goes byte by byte.
+            for (; x + 1 < cols; ++x, src += 3) {
+                std::uint32_t word;
+                std::memcpy(&word, src, sizeof word);
+                dst[x] = 0xFF000000u | (word & 0xFFFFFFu);
+            }
+        }
+        for (; x < cols; ++x, src += 3) dst[x] = makeColour(0xFF, src[2], src[1], src[0]);
         break;
+    }
     default:
         if (pic.compression == BiRgb) {
             for (std::int64_t x = 0; x < cols; ++x, src += 4)
