@@ -7,22 +7,17 @@
 #include "platform/core/bmp.h"
 #include "platform/core/input_rules.h"
 #include "platform/core/pages.h"
+#include "platform/core/prepared_pixels.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#if defined(__linux__)
-#include <system_error>
-#include <thread>
-#endif
-
 namespace {
 
-#if defined(__linux__)
-// Below this a page is made in less time than a thread takes to start.
-constexpr std::size_t ParallelPageBytes = 256 * 1024;
-#endif
+// Below this a block is made in less time than a thread takes to start.
+constexpr std::size_t PreparedBytes = 256 * 1024;
 
 struct Window {
     Backend* backend = nullptr;
@@ -68,28 +63,18 @@ void openScreen(std::int32_t width, std::int32_t height) {
     w.rules.reset();
     w.mustShow = true;
     w.shown = false;
-    std::vector<Colour> ready;
-#if defined(__linux__)
-    // The first page is made on another thread while the window opens: the one waits for
-    // the kernel to map fresh memory, the other for the display server. Plain faults, not
-    // one call that maps it all: that call holds the process's memory map, which the
-    // window's opening needs too.
-    std::thread maker;
-    if (const std::size_t count = pagePixelCount(width, height);
-        count * sizeof(Colour) >= ParallelPageBytes) {
-        try {
-            maker = std::thread([&ready, count] { ready.assign(count, PageClearColour); });
-        } catch (const std::system_error&) {
-            // No thread to be had: the page is made when it is first drawn on.
-        }
+    // What a window's start needs most of, memory for its work page and for a picture as
+    // large as the window (a frame's chrome), is made while the window opens.
+    dropPreparedPixels();
+    const std::size_t count = std::size_t(std::clamp(width, 0, MaxImageSide)) *
+                              std::size_t(std::clamp(height, 0, MaxImageSide));
+    if (count * sizeof(Colour) >= PreparedBytes) {
+        preparePixels(count);
+        preparePixels(count);
     }
-#endif
     // The window first: a window manager then takes it on while the pages are made.
     w.open = w.backend && w.backend->openWindow(width, height);
-#if defined(__linux__)
-    if (maker.joinable()) maker.join();
-#endif
-    openPages(width, height, std::move(ready));
+    openPages(width, height);
 }
 
 bool Backend::readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const {
@@ -115,6 +100,8 @@ void setWorkPage(std::int32_t page) {
 }
 
 void presentWorkPage() {
+    // What the start did not take is not wanted later.
+    dropPreparedPixels();
     Window& w = window();
     if (w.backend && w.open && !w.backend->wantsPicture()) {
         // The record stays unrun: the next clear drops it, anything that reads the page runs it.

@@ -1,5 +1,7 @@
 #include "platform/core/image.h"
 
+#include "platform/core/prepared_pixels.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -37,7 +39,11 @@ Image createImage(std::int32_t width, std::int32_t height, Colour fill) {
     if (width > 0 && height > 0) {
         image->width = std::min(width, MaxImageSide);
         image->height = std::min(height, MaxImageSide);
-        fillNewPixels(image->pixels, std::size_t(image->width) * std::size_t(image->height), fill);
+        const std::size_t count = std::size_t(image->width) * std::size_t(image->height);
+        if (takePreparedPixels(image->pixels, count))
+            image->pixels.assign(count, fill); // mapped already: only written again
+        else
+            fillNewPixels(image->pixels, count, fill);
     }
     markChanged(*image);
     return image;

@@ -1,5 +1,7 @@
 #include "platform/core/pages.h"
 
+#include "platform/core/prepared_pixels.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -11,7 +13,6 @@ struct Pages {
     // Black without pixels yet: made when first used, so that a page never drawn on or
     // looked at (page 0 while the game draws on page 1) costs neither memory nor time.
     bool blank[2] = {false, false};
-    std::vector<Colour> ready; // black pixels for the first blank page made
     int work = 0;
     // The record open on the work page, and the one run last.
     DrawRecord record, last;
@@ -74,28 +75,20 @@ ImageData& made(int number) {
     ImageData& page = p.page[number];
     if (p.blank[number]) {
         p.blank[number] = false;
-        if (p.ready.size() == pagePixelCount(p.width, p.height)) {
-            page.pixels = std::move(p.ready);
-            p.ready = {};
-            return page;
-        }
-        fillNewPixels(page.pixels, std::size_t(p.width) * std::size_t(p.height), PageClearColour);
+        const std::size_t count = std::size_t(p.width) * std::size_t(p.height);
+        static_assert(PageClearColour == 0xFF000000, "prepared pixels are the page's black");
+        if (!takePreparedPixels(page.pixels, count))
+            fillNewPixels(page.pixels, count, PageClearColour);
     }
     return page;
 }
 
 } // namespace
 
-std::size_t pagePixelCount(std::int32_t width, std::int32_t height) {
-    return std::size_t(std::clamp(width, 0, MaxImageSide)) *
-           std::size_t(std::clamp(height, 0, MaxImageSide));
-}
-
-void openPages(std::int32_t width, std::int32_t height, std::vector<Colour> ready) {
+void openPages(std::int32_t width, std::int32_t height) {
     Pages& p = pages();
     p.width = std::clamp(width, 0, MaxImageSide);
     p.height = std::clamp(height, 0, MaxImageSide);
-    p.ready = std::move(ready);
     makeBlank(p.page[0]);
     makeBlank(p.page[1]);
     forgetRecord();

@@ -13,11 +13,7 @@
 // all: the page already holds what it gives; one that differs runs only where it differs. Drawing
 // with no record open runs at once.
 
-// Both 0xFF000000. ready, when it holds a page's count of 0xFF000000 pixels, becomes the
-// pixels of the first page drawn on or read, so they need not be made then.
-void openPages(std::int32_t width, std::int32_t height, std::vector<Colour> ready = {});
-// The pixels of a page of width x height, as openPages clamps it.
-std::size_t pagePixelCount(std::int32_t width, std::int32_t height);
+void openPages(std::int32_t width, std::int32_t height); // both 0xFF000000
 // Makes page 0 or 1 the work page; anything else is ignored. A page 0 without pixels starts
 // again from shown, the window's picture of width x height (black when null).
 void selectWorkPage(std::int32_t page, const Colour* shown);
