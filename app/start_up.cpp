@@ -48,6 +48,9 @@ void loadFixedPicture(const char* path, Image image) {
 } // namespace
 
 GameApp::GameApp() {
+    // The largest slots' memory is made while the frame opens the window.
+    expectPicture(BackgroundWidth, BackgroundHeight);
+    expectPicture(FieldWidth, FieldHeight);
     frame.create(0, 0, WindowWidth, WindowHeight, "VORN", 0x000000, 0x000000);
 
     initSkinCatalogue(skins);

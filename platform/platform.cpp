@@ -65,7 +65,6 @@ void openScreen(std::int32_t width, std::int32_t height) {
     w.shown = false;
     // What a window's start needs most of, memory for its work page and for a picture as
     // large as the window (a frame's chrome), is made while the window opens.
-    dropPreparedPixels();
     const std::size_t count = std::size_t(std::clamp(width, 0, MaxImageSide)) *
                               std::size_t(std::clamp(height, 0, MaxImageSide));
     if (count * sizeof(Colour) >= PreparedBytes) {
@@ -75,6 +74,13 @@ void openScreen(std::int32_t width, std::int32_t height) {
     // The window first: a window manager then takes it on while the pages are made.
     w.open = w.backend && w.backend->openWindow(width, height);
     openPages(width, height);
+}
+
+void expectPicture(std::int32_t width, std::int32_t height) {
+    if (width <= 0 || height <= 0) return;
+    const std::size_t count =
+        std::size_t(std::min(width, MaxImageSide)) * std::size_t(std::min(height, MaxImageSide));
+    if (count * sizeof(Colour) >= PreparedBytes) preparePixels(count);
 }
 
 bool Backend::readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const {

@@ -15,6 +15,9 @@
 
 // The window. openScreen opens it centred with both pages 0xFF000000.
 void openScreen(std::int32_t width, std::int32_t height);
+// A picture of that size will be created soon: its memory may be made ahead, on another
+// thread, while the window opens. Nothing else changes.
+void expectPicture(std::int32_t width, std::int32_t height);
 // 0 or 1 (anything else is ignored): where drawing without a target goes.
 void setWorkPage(std::int32_t page);
 // Copies the work page to the visible page and shows it.

@@ -15,8 +15,8 @@ struct Block {
     std::thread maker;
 };
 
-// Two blocks serve the game: its work page and its frame's chrome, both the window's size.
-constexpr int MaxBlocks = 2;
+// The game's work page, its frame's chrome (both the window's size) and its two skins.
+constexpr int MaxBlocks = 4;
 
 struct Prepared {
     Block blocks[MaxBlocks];
