@@ -36,6 +36,9 @@ TEST_F(PreparedPixels, APictureOfThatSizeTakesABlockAndHasItsOwnFill) {
 }
 
 TEST_F(PreparedPixels, BlocksAreBlackAndAnyLeftAreDropped) {
+#if !defined(__linux__)
+    GTEST_SKIP() << "made ahead only where the game starts threads for it";
+#endif
     preparePixels(Count);
     preparePixels(Count);
     std::vector<Colour> first;
