@@ -181,11 +181,14 @@ const Colour* SdlBackend::shownPicture() const {
 }
 
 void SdlBackend::sleepMs(std::int32_t ms) {
-    if (ms > 0) SDL_Delay(Uint32(ms));
+    if (ms <= 0) return;
+    mayPump_ = true;
+    SDL_Delay(Uint32(ms));
 }
 
 void SdlBackend::waitForInput(std::int32_t timeoutMs) {
     if (!window_) return;
+    mayPump_ = true; // what ends the wait is taken at once
 #if defined(SDL_VIDEO_DRIVER_X11)
     // SDL's own wait sends the window a wakeup through the X server for every event it
     // takes while waiting: a round trip per input. Waiting on the connection costs none.

@@ -68,6 +68,8 @@ class SdlBackend final : public Backend {
     SDL_Surface* shownSurface_ = nullptr;
     // The window lost its picture: the next show sends every row.
     bool pictureLost_ = true;
+    // Events are pumped once after each sleep or wait (pumpInput).
+    bool mayPump_ = true;
     MoveRequests moves_;
     const ImageData* icon_ = nullptr;
 

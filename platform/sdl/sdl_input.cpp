@@ -13,6 +13,8 @@
 #include <X11/extensions/XInput2.h>
 #endif
 
+#include <utility>
+
 namespace {
 
 std::int32_t buttonCode(Uint8 sdlButton) {
@@ -53,8 +55,9 @@ constexpr std::int32_t WheelNotch = 120;
 bool SdlBackend::pumpInput(InputRules& rules) {
     if (!window_) return false;
     // One pump reads whatever the X connection holds without a round trip; taking the
-    // events with PeepEvents does not pump again for each one.
-    SDL_PumpEvents();
+    // events with PeepEvents does not pump again for each one. A pass asks for input several
+    // times within microseconds: only the first time after a sleep or a wait pumps.
+    if (std::exchange(mayPump_, false)) SDL_PumpEvents();
     bool pictureLost = false;
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
