@@ -135,6 +135,19 @@ void BM_RepeatedBoardFrame(benchmark::State& state) {
     for (auto _ : state) runLoopPass(*game.app);
 }
 
+// A main-loop frame in which only the marker moved to the next column: run and shown only
+// where the marker was and is.
+void BM_MarkerMovedFrame(benchmark::State& state) {
+    FullBoardGame game;
+    turn = 1;
+    game.app->gameResult = 0;
+    runLoopPass(*game.app);
+    for (auto _ : state) {
+        game.app->hoveredColumn = game.app->hoveredColumn == 2 ? 3 : 2;
+        runLoopPass(*game.app);
+    }
+}
+
 void BM_MemcpyPage(benchmark::State& state) {
     std::vector<Colour> from(648 * 511, 1), to(from.size());
     for (auto _ : state) {
@@ -146,6 +159,7 @@ void BM_MemcpyPage(benchmark::State& state) {
 
 BENCHMARK(BM_WholeBoardFrame);
 BENCHMARK(BM_RepeatedBoardFrame);
+BENCHMARK(BM_MarkerMovedFrame);
 BENCHMARK(BM_MemcpyPage);
 
 void BM_LoadBmp640x480x24(benchmark::State& state) {
