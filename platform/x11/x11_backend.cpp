@@ -419,11 +419,13 @@ bool X11Backend::pumpInput(InputRules& rules) {
     if (!window_) return false;
     // A pass asks for input several times within microseconds: the connection is read at the
     // first of them after a sleep or a wait, the others take what Xlib holds already.
-    bool read = std::exchange(mayRead_, false);
+    const bool read = std::exchange(mayRead_, false);
     batch_.clear();
     // One read takes all that has come; what comes while they are taken waits for the next.
-    while (XEventsQueued(display_, read ? QueuedAfterFlush : QueuedAlready) > 0) {
-        read = false;
+    int queued = XEventsQueued(display_, read ? QueuedAfterFlush : QueuedAlready);
+    if (read) readUpTo_ = NextRequest(display_);
+    drained_ |= read;
+    for (; queued > 0; queued = XEventsQueued(display_, QueuedAlready)) {
         XEvent event;
         XNextEvent(display_, &event);
         if (!ownEvent(event)) batch_.push_back(event);
@@ -485,7 +487,14 @@ void X11Backend::sleepMs(std::int32_t ms) {
 
 void X11Backend::waitForInput(std::int32_t timeoutMs) {
     if (!window_) return;
-    waitForXEvents(display_, timeoutMs);
+    // After the connection was read to its end, with no request since (none has had an
+    // answer read with events behind it) and nothing left in Xlib's queue, only the socket
+    // can hold what comes next: no read is needed before sleeping on it.
+    if (drained_ && NextRequest(display_) == readUpTo_ && XQLength(display_) == 0)
+        sleepOnXConnection(display_, timeoutMs);
+    else
+        waitForXEvents(display_, timeoutMs);
+    drained_ = false;
     mayRead_ = true; // what woke the wait is read at once
     timing_.waitEnded();
 }

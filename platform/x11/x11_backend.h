@@ -94,6 +94,10 @@ class X11Backend final : public Backend, private X11Queries {
     std::vector<XEvent> batch_;
     // The connection is read once after each sleep or wait (pumpInput).
     bool mayRead_ = true;
+    // Since the last wait the connection was read to its end, when the next request was
+    // readUpTo_.
+    bool drained_ = false;
+    unsigned long readUpTo_ = 0;
     int evdev_ = -1; // unknown until the first key
     MoveRequests moves_;
     std::int32_t reportedX_ = 0, reportedY_ = 0;

@@ -11,3 +11,5 @@
 // requests also reads what the server has sent into Xlib's queue, off the socket: the queue
 // is asked after the flush, before sleeping on the socket.
 void waitForXEvents(Display* display, std::int32_t timeoutMs);
+// Sleeps on the socket alone, for a caller that knows Xlib holds nothing unread.
+void sleepOnXConnection(Display* display, std::int32_t timeoutMs);
