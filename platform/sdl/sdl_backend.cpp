@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <sys/stat.h>
 
@@ -194,7 +195,12 @@ void SdlBackend::waitForInput(std::int32_t timeoutMs) {
     // takes while waiting: a round trip per input. Waiting on the connection costs none.
     if (xDisplay_) {
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-        waitForXEvents(xDisplay_, timeoutMs);
+        // As the X11 backend's wait: no read again where nothing can wait but on the socket.
+        if (std::exchange(drained_, false) && NextRequest(xDisplay_) == readUpTo_ &&
+            XQLength(xDisplay_) == 0)
+            sleepOnXConnection(xDisplay_, timeoutMs);
+        else
+            waitForXEvents(xDisplay_, timeoutMs);
         timing_.waitEnded();
         return;
     }
