@@ -5,11 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
-
 void copyPixels(Colour* to, const Colour* from, std::size_t count) {
     std::size_t i = 0;
     for (; i + 8 <= count; i += 8) __builtin_memcpy(to + i, from + i, 8 * sizeof(Colour));
@@ -17,20 +12,6 @@ void copyPixels(Colour* to, const Colour* from, std::size_t count) {
 }
 
 void fillNewPixels(std::vector<Colour>& pixels, std::size_t count, Colour fill) {
-#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
-    // A large block comes fresh from the system: its pages are mapped in one call, where the
-    // fill would fault on each 4 KiB of it. Only a hint: where the call is unknown the fill
-    // faults as before.
-    constexpr std::size_t PopulateBytes = 64 * 1024;
-    if (pixels.capacity() < count && count * sizeof(Colour) >= PopulateBytes) {
-        std::vector<Colour>().swap(pixels);
-        pixels.reserve(count);
-        const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-        const std::uintptr_t from = (std::uintptr_t(pixels.data()) + page - 1) & ~(page - 1);
-        const std::uintptr_t to = std::uintptr_t(pixels.data() + count) & ~(page - 1);
-        if (from < to) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-    }
-#endif
     pixels.assign(count, fill);
 }
 
