@@ -633,6 +633,22 @@ std::uint64_t writeBigPicture(const filetest::fs::path& path, const BigCase& c,
     return header.size();
 }
 
+// Loads the case's picture into an image of width x height through counting, removes the
+// file, and checks that every pixel of the image is the case's colour.
+void loadBigPicture(const filetest::fs::path& path, const BigCase& c, std::int32_t width,
+                    std::int32_t height, filetest::CountingFileSystem& counting) {
+    installFileSystem(&counting);
+    ImageData image = makeImage(width, height);
+    const bool loaded = loadBmp(path.string().c_str(), &image);
+    installFileSystem(nullptr);
+    filetest::fs::remove(path);
+
+    EXPECT_TRUE(loaded);
+    for (std::int32_t y = 0; y < height; ++y)
+        for (std::int32_t x = 0; x < width; ++x)
+            ASSERT_EQ(image.at(x, y), bigColour(c, x, y)) << x << "," << y;
+}
+
 } // namespace
 
 // A picture far larger than its slot, and than any limit on a whole file, shows its
@@ -653,16 +669,7 @@ TEST_F(LoadBmpFile, APictureOfAnySizeShowsItsTopLeftPart) {
         ASSERT_GT(filetest::fs::file_size(path), std::uint64_t(64) << 20);
 
         filetest::CountingFileSystem counting(systemFileSystem());
-        installFileSystem(&counting);
-        ImageData image = makeImage(Width, Height);
-        const bool loaded = loadBmp(path.string().c_str(), &image);
-        installFileSystem(nullptr);
-        filetest::fs::remove(path);
-
-        EXPECT_TRUE(loaded);
-        for (std::int32_t y = 0; y < Height; ++y)
-            for (std::int32_t x = 0; x < Width; ++x)
-                ASSERT_EQ(image.at(x, y), bigColour(c, x, y)) << x << "," << y;
+        loadBigPicture(path, c, Width, Height, counting);
         EXPECT_LE(counting.bytesRead, before + Height * stride);
         EXPECT_GT(counting.bytesRead, 0u);
     }
@@ -684,16 +691,7 @@ TEST_F(LoadBmpFile, APictureReadInManyPiecesLandsRowForRow) {
         const std::uint64_t pixelBytes = filetest::fs::file_size(path) - before;
 
         filetest::CountingFileSystem counting(systemFileSystem());
-        installFileSystem(&counting);
-        ImageData image = makeImage(Width, Height);
-        const bool loaded = loadBmp(path.string().c_str(), &image);
-        installFileSystem(nullptr);
-        filetest::fs::remove(path);
-
-        EXPECT_TRUE(loaded);
-        for (std::int32_t y = 0; y < Height; ++y)
-            for (std::int32_t x = 0; x < Width; ++x)
-                ASSERT_EQ(image.at(x, y), bigColour(c, x, y)) << x << "," << y;
+        loadBigPicture(path, c, Width, Height, counting);
         EXPECT_LE(counting.bytesRead, before + pixelBytes);
         EXPECT_GT(counting.reads, 2u); // more than one piece, or the case shows nothing
     }
