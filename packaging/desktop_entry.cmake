@@ -24,7 +24,7 @@ string(REPLACE "%" "%%" program "${program}")
 desktop_string(exec "\"${program}\"")
 desktop_string(path "${folder}")
 
-set(entry "$ENV{DESTDIR}${folder}/share/applications/vorn.desktop")
+set(entry "$ENV{DESTDIR}${folder}/share/applications/org.vorn.vorn.desktop")
 message(STATUS "Installing: ${entry}")
 configure_file("${vorn_desktop_template}" "${entry}" @ONLY)
 list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")

@@ -3,6 +3,7 @@
 #include "pictures.h"
 #include "shapes.h"
 
+#include <iterator>
 #include <string>
 
 // The program's icon: a corner of the board with a red and a blue piece in its lower holes.
@@ -18,7 +19,7 @@ struct IconLayout {
 
 constexpr std::int64_t S = SubPixel;
 
-constexpr IconLayout Layouts[] = {
+constexpr IconLayout SmallLayouts[] = {
     {16,
      3 * S,
      S,
@@ -44,6 +45,19 @@ constexpr IconLayout Layouts[] = {
       {27 * S / 2, 69 * S / 2},
       {69 * S / 2, 69 * S / 2}}},
 };
+
+// The larger icons (menus and software centres ask for 64 to 256, a doubled window for 96)
+// keep the proportions of the 48-pixel one, each drawn at its own size.
+IconLayout scaledLayout(std::int32_t size) {
+    const IconLayout& b = SmallLayouts[2];
+    const auto scale = [&](std::int64_t v) { return (v * size + b.size / 2) / b.size; };
+    IconLayout l{size, scale(b.corner), scale(b.outline), scale(b.holeRadius), scale(b.discRadius),
+                 {}};
+    for (int i = 0; i < 4; ++i) l.holes[i] = {scale(b.holes[i].x), scale(b.holes[i].y)};
+    return l;
+}
+
+constexpr std::int32_t LargeSizes[] = {64, 96, 128, 256};
 
 Tint discTint(Colour light, Colour dark, const Vec& centre, std::int64_t radius, std::int32_t x,
               std::int32_t y) {
@@ -105,12 +119,15 @@ ImageData drawIcon(const IconLayout& l) {
 } // namespace
 
 void addProgramIcons(PictureList& out) {
-    std::vector<ImageData> images;
-    for (const IconLayout& l : Layouts) {
-        images.push_back(drawIcon(l));
+    std::vector<IconLayout> layouts(std::begin(SmallLayouts), std::end(SmallLayouts));
+    for (std::int32_t size : LargeSizes) layouts.push_back(scaledLayout(size));
+    std::vector<ImageData> windowsSizes;
+    for (const IconLayout& l : layouts) {
+        const ImageData image = drawIcon(l);
         const std::string size = std::to_string(l.size);
-        out.push_back({"icon/vorn" + size + ".bmp", bmp32(images.back())});
-        out.push_back({"icon/vorn" + size + ".png", encodePng(images.back())});
+        out.push_back({"icon/vorn" + size + ".bmp", bmp32(image)});
+        out.push_back({"icon/vorn" + size + ".png", encodePng(image)});
+        if (l.size <= 48) windowsSizes.push_back(image);
     }
-    out.push_back({"icon/vorn.ico", encodeIco(images)});
+    out.push_back({"icon/vorn.ico", encodeIco(windowsSizes)});
 }

@@ -23,13 +23,13 @@ file(CREATE_LINK ../lib/games/vorn/vorn ${staged}/vorn SYMBOLIC)
 install(FILES ${staged}/res DESTINATION lib/games/vorn)
 install(FILES ${staged}/vorn DESTINATION games)
 
-install(FILES ${debian}/vorn.desktop DESTINATION share/applications)
-foreach(size 16 32 48)
+install(FILES ${debian}/org.vorn.vorn.desktop DESTINATION share/applications)
+foreach(size ${vorn_icon_sizes})
     install(FILES ${PROJECT_SOURCE_DIR}/res/icon/vorn${size}.png
         DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME vorn.png)
 endforeach()
-configure_file(${debian}/vorn.metainfo.xml ${staged}/vorn.metainfo.xml @ONLY)
-install(FILES ${staged}/vorn.metainfo.xml DESTINATION share/metainfo)
+configure_file(${debian}/org.vorn.vorn.metainfo.xml ${staged}/org.vorn.vorn.metainfo.xml @ONLY)
+install(FILES ${staged}/org.vorn.vorn.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${debian}/copyright DESTINATION share/doc/vorn)
 
 # The manual page and the changelog go in compressed, without a time stamp, so that the

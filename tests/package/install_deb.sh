@@ -52,8 +52,8 @@ apt -o DPkg::Lock::Timeout=600 install -y "$deb" >"$WORK/apt.log" 2>&1 ||
 mapfile -t listed < <(dpkg -L vorn)
 [ ${#listed[@]} -gt 0 ] || fail "dpkg -L lists nothing for vorn"
 for path in /usr/games/vorn /usr/lib/games/vorn/vorn /usr/share/games/vorn/bg/1-calm.bmp \
-    /usr/share/applications/vorn.desktop /usr/share/icons/hicolor/48x48/apps/vorn.png \
-    /usr/share/metainfo/vorn.metainfo.xml /usr/share/man/man6/vorn.6.gz; do
+    /usr/share/applications/org.vorn.vorn.desktop /usr/share/icons/hicolor/48x48/apps/vorn.png \
+    /usr/share/metainfo/org.vorn.vorn.metainfo.xml /usr/share/man/man6/vorn.6.gz; do
     printf '%s\n' "${listed[@]}" | grep -qxF "$path" || fail "dpkg -L does not list $path"
 done
 
@@ -66,11 +66,11 @@ uid=$(id -u "$player")
 gid=$(id -g "$player")
 
 # The command of the menu's entry, and the folder it starts in.
-entry=/usr/share/applications/vorn.desktop
+entry=/usr/share/applications/org.vorn.vorn.desktop
 command=$(sed -n 's/^Exec=//p' "$entry")
 [ "$command" = /usr/games/vorn ] || fail "the desktop entry starts '$command'"
 icon=$(sed -n 's/^Icon=//p' "$entry")
-for size in 16 32 48; do
+for size in 16 32 48 64 96 128 256; do
     [ -f "/usr/share/icons/hicolor/${size}x$size/apps/$icon.png" ] ||
         fail "no ${size}x$size icon '$icon' for the menu"
 done

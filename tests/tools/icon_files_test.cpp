@@ -2,7 +2,9 @@
 
 namespace {
 
-constexpr std::int32_t IconSizes[] = {16, 32, 48};
+constexpr std::int32_t IconSizes[] = {16, 32, 48, 64, 96, 128, 256};
+// The sizes of the Windows icon file, the first of IconSizes.
+constexpr std::size_t IcoSizes = 3;
 
 // Bit by bit, as the PNG standard defines it.
 std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
@@ -128,13 +130,13 @@ TEST(ProgramIcon, PngFilesHoldTheBitmapsPixels) {
     }
 }
 
-TEST(ProgramIcon, IcoHoldsTheThreeSizesWithTheirMasks) {
+TEST(ProgramIcon, IcoHoldsTheSmallSizesWithTheirMasks) {
     const std::vector<std::uint8_t> ico = readBytes(resFolder() / "icon" / "vorn.ico");
     ASSERT_GE(ico.size(), 6u + 3 * 16);
     EXPECT_EQ(le16(ico, 0), 0u);
     EXPECT_EQ(le16(ico, 2), 1u); // icon, not cursor
-    ASSERT_EQ(le16(ico, 4), 3u);
-    for (std::size_t i = 0; i < 3; ++i) {
+    ASSERT_EQ(le16(ico, 4), IcoSizes);
+    for (std::size_t i = 0; i < IcoSizes; ++i) {
         const std::int32_t size = IconSizes[i];
         const std::size_t entry = 6 + 16 * i;
         EXPECT_EQ(ico[entry], size);
@@ -160,5 +162,30 @@ TEST(ProgramIcon, IcoHoldsTheThreeSizesWithTheirMasks) {
             }
         }
     }
-    EXPECT_EQ(le32(ico, 6 + 16 * 2 + 12) + le32(ico, 6 + 16 * 2 + 8), ico.size());
+    const std::size_t last = 6 + 16 * (IcoSizes - 1);
+    EXPECT_EQ(le32(ico, last + 12) + le32(ico, last + 8), ico.size());
+}
+
+// Each size is drawn at that size, not scaled up from a smaller one: the outline's edge,
+// wherever it is crossed along the middle row and column, blends over at most two pixels
+// (a picture scaled up from 48 pixels smears it, or repeats each pixel, over size / 48).
+TEST(ProgramIcon, EveryEdgeIsSharpAtEverySize) {
+    for (std::int32_t size : IconSizes) {
+        const ImageData icon = iconBmp(size);
+        ASSERT_EQ(icon.width, size);
+        const std::int32_t middle = size / 2;
+        const auto alphaAt = [&](bool across, std::int32_t i) {
+            return alphaOf(across ? icon.at(i, middle) : icon.at(middle, i));
+        };
+        for (bool across : {true, false}) {
+            std::int32_t blended = 0, run = 0;
+            for (std::int32_t i = 0; i < size; ++i) {
+                const std::int32_t a = alphaAt(across, i);
+                run = a > 0 && a < 255 ? run + 1 : 0;
+                blended = std::max(blended, run);
+            }
+            EXPECT_GE(alphaAt(across, size / 8), 255) << size;
+            EXPECT_LE(blended, 2) << size << (across ? " across" : " down");
+        }
+    }
 }

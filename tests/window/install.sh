@@ -18,11 +18,11 @@ while read -r file; do
     case "$file" in "$prefix"/*) ;; *) fail "installed outside the prefix: $file" ;; esac
 done <"$build/install_manifest.txt"
 
-entry="$prefix/share/applications/vorn.desktop"
+entry="$prefix/share/applications/org.vorn.vorn.desktop"
 desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
 grep -qxF "Exec=\"$WORK/my games/v\\\\\$o%%rn/vorn\"" "$entry" || fail "Exec: $(grep ^Exec= "$entry")"
 grep -qxF "Path=$prefix" "$entry" || fail "Path: $(grep ^Path= "$entry")"
-for size in 16 32 48; do
+for size in 16 32 48 64 96 128 256; do
     icon="$prefix/share/icons/hicolor/${size}x${size}/apps/vorn.png"
     [ "$(identify -format '%m %wx%h' "$icon" 2>/dev/null)" = "PNG ${size}x${size}" ] ||
         fail "icon $icon is not a ${size}x${size} PNG"
