@@ -36,7 +36,8 @@ void InputRules::push(std::int32_t kind, std::int32_t x, std::int32_t y, std::in
     queue_.push(InputEvent{kind, x, y, dx, dy});
 }
 
-void InputRules::feed(const RawInput& raw) {
+void InputRules::feed(const RawInput& device) {
+    const RawInput raw = scale_.toPicture(device);
     switch (raw.kind) {
     case RawKind::PointerMove:
         pointerMove(raw);

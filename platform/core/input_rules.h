@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/events.h"
+#include "platform/core/scale.h"
 
 #include <cstdint>
 
@@ -55,7 +56,12 @@ class InputRules {
   public:
     explicit InputRules(EventQueue& queue) : queue_(queue) {}
 
-    void feed(const RawInput& raw);
+    // raw's positions are device pixels; they become picture pixels (setDeviceScale) before
+    // any rule sees them.
+    void feed(const RawInput& device);
+    // The scale of the window and its position's remainder (see DeviceScale), as the backend
+    // keeps them; s = 1 until set. reset leaves it.
+    void setDeviceScale(const DeviceScale& scale) { scale_ = scale; }
     // False for scancodes outside 0 to 127.
     bool isKeyDown(std::int32_t scancode) const;
     // Back to the state of a window that has just opened; the limits stay.
@@ -88,6 +94,7 @@ class InputRules {
     std::uint32_t lastPressTime_ = 0;
     std::int32_t lastPressX_ = 0, lastPressY_ = 0;
     DoubleClickLimits doubleClick_;
+    DeviceScale scale_;
     bool keys_[128] = {};
 };
 
