@@ -42,11 +42,6 @@ struct GameApp {
 
 // Runs frames until Escape is found down at the end of one.
 void runMainLoop(GameApp& app);
-// One pass of the main loop: one frame drawn and presented, at most one event taken.
-void runLoopPass(GameApp& app);
-// Whether the main loop waits for input after a pass that took none and changed nothing
-// (on by default). Off, it runs every pass as the plain loop does; tests compare the two.
-void setIdleWait(bool on);
 
 // Piece images.
 void splitColour(GameApp& app, Colour colour);

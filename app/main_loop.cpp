@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include "app/harness.h"
 #include "game/board.h"
 #include "platform/core/input_rules.h"
 #include "skins/settings_screen.h"

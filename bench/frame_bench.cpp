@@ -2,9 +2,11 @@
 // same bytes that it is measured against.
 
 #include "app/game_app.h"
+#include "app/harness.h"
 #include "game/board.h"
 #include "platform/core/bmp.h"
 #include "platform/core/pages.h"
+#include "platform/harness.h"
 #include "platform/headless/headless.h"
 
 #include <benchmark/benchmark.h>
@@ -123,7 +125,7 @@ void BM_WholeBoardFrame(benchmark::State& state) {
         drawPieces(*game.app);
         drawResultPicture(*game.app);
         flushWorkPage();
-        benchmark::DoNotOptimize(workPageStorage().pixels.data());
+        benchmark::DoNotOptimize(workPageAsIs().pixels.data());
     }
     setWorkPageSkipping(true);
 }

@@ -23,14 +23,9 @@ class Backend {
     // show after openWindow gives the whole picture.
     virtual void show(const Colour* pixels, std::int32_t width, std::int32_t height,
                       const PixelRect& area) = 0;
-    // The picture last shown, width x height as shown; null when there is none or it is
-    // not kept in our memory.
-    virtual const Colour* shownPicture() const = 0;
-    // Whether the window keeps the picture last shown and can give it back through
-    // readShownPicture, so that nobody else needs a copy.
-    virtual bool keepsPicture() const { return shownPicture() != nullptr; }
-    // Copies the picture last shown (width x height) into to; false when there is none.
-    virtual bool readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const;
+    // Whether the window keeps the picture last shown, width x height as shown, and can give
+    // it back (so that page 0 need keep no copy of it); with to, copies it there.
+    virtual bool readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const = 0;
     // Hands every pending raw input to rules, without waiting. Returns true when the
     // window's picture was lost (exposed, shown, restored) and must be shown again.
     virtual bool pumpInput(InputRules& rules) = 0;
@@ -51,9 +46,12 @@ class Backend {
     // The system's own handle of the window, where the system calls of the widgets take
     // it; null where our stand-ins serve them.
     virtual void* nativeHandle() { return nullptr; }
-    // False while nobody looks at the window (a headless run that checks only the game's
-    // state): presenting then draws and shows nothing, and shows in full once it is true again.
-    virtual bool wantsPicture() const { return true; }
+
+  protected:
+    // readShownPicture for a picture kept in our memory (null for none), of keptWidth x keptHeight.
+    static bool giveShownPicture(const Colour* kept, std::int32_t keptWidth,
+                                 std::int32_t keptHeight, Colour* to, std::int32_t width,
+                                 std::int32_t height);
 };
 
 // The backend that the platform services use. The program installs one before it opens

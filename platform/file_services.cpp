@@ -4,6 +4,7 @@
 #include "platform/files.h"
 
 #include "platform/core/files.h"
+#include "platform/harness.h"
 
 #include <vector>
 

@@ -29,9 +29,6 @@ std::int32_t readInt32(FileHandle file);
 void writeInt32(FileHandle file, std::int32_t value);
 void closeFile(FileHandle file);
 
-// The bytes of a whole file, at most maxBytes of them; empty when it cannot be read.
-std::string readFileBytes(const char* path, std::size_t maxBytes);
-
 // The file system that the services use: the system's own until another is installed;
 // tests install fakes and wrappers. Null puts the system's own back.
 void installFileSystem(FileSystem* system);

@@ -8,6 +8,7 @@
 #include "platform/core/input_rules.h"
 #include "platform/core/pages.h"
 #include "platform/core/prepared_pixels.h"
+#include "platform/harness.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,6 +30,8 @@ struct Window {
     bool mustShow = true;
     // Whether the window shows a picture yet.
     bool shown = false;
+    // Somebody looks at the window (off only in tests that check the game's state alone).
+    bool watched = true;
 };
 
 Window& window() {
@@ -51,6 +54,7 @@ void installBackend(Backend* backend) {
     w.rules.reset();
     w.mustShow = true;
     w.shown = false;
+    w.watched = true;
 }
 
 Backend* installedBackend() {
@@ -83,33 +87,35 @@ void expectPicture(std::int32_t width, std::int32_t height) {
     if (count * sizeof(Colour) >= PreparedBytes) preparePixels(count);
 }
 
-bool Backend::readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const {
-    const Colour* shown = shownPicture();
-    if (!shown || width <= 0 || height <= 0) return false;
-    std::memcpy(to, shown, std::size_t(width) * std::size_t(height) * sizeof(Colour));
+bool Backend::giveShownPicture(const Colour* kept, std::int32_t keptWidth, std::int32_t keptHeight,
+                               Colour* to, std::int32_t width, std::int32_t height) {
+    if (!kept || width <= 0 || height <= 0 || width != keptWidth || height != keptHeight)
+        return false;
+    if (to) copyPixels(to, kept, std::size_t(width) * std::size_t(height));
     return true;
 }
 
 void setWorkPage(std::int32_t page) {
     Window& w = window();
-    const bool shown = w.backend && w.open && w.shown;
-    const Colour* picture = shown ? w.backend->shownPicture() : nullptr;
-    // A window that keeps its picture elsewhere (in a display server) gives a copy.
-    std::vector<Colour> copy;
-    if (shown && !picture && page == 0 && visiblePage().pixels.empty()) {
-        const ImageData& work = workPageStorage();
-        copy.resize(std::size_t(work.width) * std::size_t(work.height));
-        if (!copy.empty() && w.backend->readShownPicture(copy.data(), work.width, work.height))
-            picture = copy.data();
+    // Page 0 without pixels of its own starts again from the window's picture.
+    std::vector<Colour> shown;
+    if (w.backend && w.open && w.shown && page == 0 && visiblePage().pixels.empty()) {
+        const ImageData& work = workPageAsIs();
+        shown.resize(std::size_t(work.width) * std::size_t(work.height));
+        if (!w.backend->readShownPicture(shown.data(), work.width, work.height)) shown.clear();
     }
-    selectWorkPage(page, picture);
+    selectWorkPage(page, shown.empty() ? nullptr : shown.data());
+}
+
+void setPictureWatched(bool on) {
+    window().watched = on;
 }
 
 void presentWorkPage() {
     // What the start did not take is not wanted later.
     dropPreparedPixels();
     Window& w = window();
-    if (w.backend && w.open && !w.backend->wantsPicture()) {
+    if (w.backend && w.open && !w.watched) {
         // The record stays unrun: the next clear drops it, anything that reads the page runs it.
         pump();
         w.mustShow = true;
@@ -120,7 +126,7 @@ void presentWorkPage() {
     PixelRect changed = takeWorkPageChange();
     pump();
     const bool showing = w.backend && w.open;
-    const ImageData& work = workPageStorage();
+    const ImageData& work = workPageAsIs();
     if (!w.shown || w.mustShow) changed = wholeOf(work);
     if (showing && !changed.empty()) {
         w.backend->show(work.pixels.data(), work.width, work.height, changed);
@@ -128,7 +134,7 @@ void presentWorkPage() {
         w.mustShow = false;
     }
     // Page 0 may leave its picture to the window only where it can be read back from there.
-    copyWorkPageToVisible(showing && w.backend->keepsPicture());
+    copyWorkPageToVisible(showing && w.backend->readShownPicture(nullptr, work.width, work.height));
 }
 
 bool pollEvent(InputEvent& record) {

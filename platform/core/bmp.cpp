@@ -233,7 +233,8 @@ void convertRow(const Picture& pic, const std::uint8_t* src, Colour* dst, std::i
 
 // Reads only the rows and columns that land in the image, in the order they are stored: so a
 // picture of any size shows its top-left part, and a top-down file is read no further.
-void copyPixels(BmpSource& source, std::uint64_t fileSize, const Picture& pic, ImageData& image) {
+void readPixelRows(BmpSource& source, std::uint64_t fileSize, const Picture& pic,
+                   ImageData& image) {
     // Pixel bytes of one row without its padding; a last row missing only its padding counts.
     std::uint64_t rowBytes = (std::uint64_t(pic.width) * pic.bitsPerPixel + 7) / 8;
     std::uint64_t stride = (std::uint64_t(pic.width) * pic.bitsPerPixel + 31) / 32 * 4;
@@ -357,7 +358,7 @@ bool decodeBmp(BmpSource& source, ImageData& image, const std::function<void()>&
     Picture pic;
     if (!readHeaders(source, in, pic)) return false;
     if (beforeChange) beforeChange();
-    copyPixels(source, in.size, pic, image);
+    readPixelRows(source, in.size, pic, image);
     return true;
 }
 

@@ -11,20 +11,15 @@ void copyPixels(Colour* to, const Colour* from, std::size_t count) {
     for (; i < count; ++i) to[i] = from[i];
 }
 
-void fillNewPixels(std::vector<Colour>& pixels, std::size_t count, Colour fill) {
-    pixels.assign(count, fill);
-}
-
 Image createImage(std::int32_t width, std::int32_t height, Colour fill) {
     auto image = new ImageData;
     if (width > 0 && height > 0) {
         image->width = std::min(width, MaxImageSide);
         image->height = std::min(height, MaxImageSide);
         const std::size_t count = std::size_t(image->width) * std::size_t(image->height);
-        if (takePreparedPixels(image->pixels, count))
-            image->pixels.assign(count, fill); // mapped already: only written again
-        else
-            fillNewPixels(image->pixels, count, fill);
+        // A prepared block is mapped already: only written again.
+        takePreparedPixels(image->pixels, count);
+        image->pixels.assign(count, fill);
     }
     markChanged(*image);
     return image;

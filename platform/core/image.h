@@ -64,10 +64,6 @@ inline constexpr std::int32_t MaxImageSide = 16384;
 // processors run several times slower when source and destination are unluckily aligned.
 void copyPixels(Colour* to, const Colour* from, std::size_t count);
 
-// pixels becomes count times fill. (Mapping a large block in one call first paid only for
-// memory fresh from the system; on memory the heap gives back it walks every page again.)
-void fillNewPixels(std::vector<Colour>& pixels, std::size_t count, Colour fill);
-
 // Sizes below 1 give an empty image; sides are capped at MaxImageSide.
 Image createImage(std::int32_t width, std::int32_t height, Colour fill);
 // 0 x 0 for none.

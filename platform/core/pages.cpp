@@ -1,6 +1,7 @@
 #include "platform/core/pages.h"
 
 #include "platform/core/prepared_pixels.h"
+#include "platform/harness.h"
 
 #include <algorithm>
 #include <utility>
@@ -46,7 +47,7 @@ void fill(ImageData& page, const Colour* from) {
     page.isPage = true;
     page.width = p.width;
     page.height = p.height;
-    fillNewPixels(page.pixels, std::size_t(p.width) * std::size_t(p.height), PageClearColour);
+    page.pixels.assign(std::size_t(p.width) * std::size_t(p.height), PageClearColour);
     if (from) copyPixels(page.pixels.data(), from, page.pixels.size());
     markChanged(page);
 }
@@ -77,8 +78,7 @@ ImageData& made(int number) {
         p.blank[number] = false;
         const std::size_t count = std::size_t(p.width) * std::size_t(p.height);
         static_assert(PageClearColour == 0xFF000000, "prepared pixels are the page's black");
-        if (!takePreparedPixels(page.pixels, count))
-            fillNewPixels(page.pixels, count, PageClearColour);
+        if (!takePreparedPixels(page.pixels, count)) page.pixels.assign(count, PageClearColour);
     }
     return page;
 }
@@ -102,10 +102,6 @@ void selectWorkPage(std::int32_t page, const Colour* shown) {
     if (next.pixels.empty() && !p.blank[page]) fill(next, page == 0 ? shown : nullptr);
     p.work = page;
     forgetRecord();
-}
-
-std::int32_t workPageNumber() {
-    return pages().work;
 }
 
 void copyWorkPageToVisible(bool shownByWindow) {
@@ -133,13 +129,13 @@ void clearWorkPage() {
 }
 
 // Whatever the caller writes is not known to any record.
-ImageData& workPage() {
+ImageData& editWorkPage() {
     flushWorkPage();
     forgetRecord();
-    return workPageStorage();
+    return workPageAsIs();
 }
 
-ImageData& workPageStorage() {
+ImageData& workPageAsIs() {
     return made(pages().work);
 }
 
@@ -149,7 +145,7 @@ void recordOnWorkPage(DrawCommand command, const char* text) {
         p.record.add(command, text);
         return;
     }
-    runDrawCommand(workPageStorage(), command, text);
+    runDrawCommand(workPageAsIs(), command, text);
     p.pageHoldsLast = false;
     p.changed = wholeOf(p.page[p.work]);
 }
@@ -158,7 +154,7 @@ void flushWorkPage() {
     Pages& p = pages();
     if (!p.open) return;
     p.open = false;
-    ImageData& page = workPageStorage();
+    ImageData& page = workPageAsIs();
     // Where the page holds what the last record gave, only where the two differ is run.
     PixelRect area = wholeOf(page);
     if (p.skipping && p.pageHoldsLast) {

@@ -17,7 +17,6 @@ void openPages(std::int32_t width, std::int32_t height); // both 0xFF000000
 // Makes page 0 or 1 the work page; anything else is ignored. A page 0 without pixels starts
 // again from shown, the window's picture of width x height (black when null).
 void selectWorkPage(std::int32_t page, const Colour* shown);
-std::int32_t workPageNumber();
 // Presenting: page 0 takes the work page's picture. shownByWindow: the window keeps that
 // picture, so page 0 keeps no copy.
 void copyWorkPageToVisible(bool shownByWindow);
@@ -25,10 +24,11 @@ void copyWorkPageToVisible(bool shownByWindow);
 const ImageData& visiblePage();
 // Starts a new record with a clear to PageClearColour.
 void clearWorkPage();
-// The work page with everything drawn so far on it, for a caller that may read or write it.
-ImageData& workPage();
+// The work page with everything drawn so far on it, for a caller that may read or write it:
+// no record knows what it writes.
+ImageData& editWorkPage();
 // The work page as it is, with a record of drawing perhaps still to run.
-ImageData& workPageStorage();
+ImageData& workPageAsIs();
 
 // Records command on the work page, or runs it at once while no record is open. text is
 // the command's text, when it has one.
@@ -40,5 +40,3 @@ void flushWorkPage();
 PixelRect takeWorkPageChange();
 // Before image changes or is released: an open record that reads it runs first.
 void beforeImageChange(const ImageData& image);
-// Off: every record runs, as the plain composition does. On by default.
-void setWorkPageSkipping(bool on);

@@ -99,21 +99,10 @@ void HeadlessBackend::show(const Colour* pixels, std::int32_t w, std::int32_t h,
     if (onShow) onShow(*this);
 }
 
-const Colour* HeadlessBackend::shownPicture() const {
-    const bool whole = !shown.empty() && shown.size() == std::size_t(width) * std::size_t(height);
-    return pictureReadable && !pictureOutOfReach && whole ? shown.data() : nullptr;
-}
-
-bool HeadlessBackend::keepsPicture() const {
-    return pictureOutOfReach ? !shown.empty() : Backend::keepsPicture();
-}
-
 bool HeadlessBackend::readShownPicture(Colour* to, std::int32_t w, std::int32_t h) const {
-    if (!pictureOutOfReach) return Backend::readShownPicture(to, w, h);
-    if (shown.empty() || std::size_t(w) * std::size_t(h) != shown.size()) return false;
-    ++pictureReads;
-    std::copy(shown.begin(), shown.end(), to);
-    return true;
+    if (!pictureReadable || shown.size() != std::size_t(width) * std::size_t(height)) return false;
+    if (to) ++pictureReads;
+    return giveShownPicture(shown.data(), width, height, to, w, h);
 }
 
 bool HeadlessBackend::pumpInput(InputRules& rules) {

@@ -47,12 +47,8 @@ class HeadlessBackend final : public Backend {
     std::function<void(HeadlessBackend&)> onShow;
     // false: the shown picture cannot be read back, as from a screen in another pixel format.
     bool pictureReadable = true;
-    // true: the window keeps its picture where it cannot be pointed at, as a display server
-    // does, and gives a copy when asked; pictureReads counts the copies.
-    bool pictureOutOfReach = false;
+    // How many copies of the shown picture were given back.
     mutable int pictureReads = 0;
-    // false: nobody looks, so presenting draws nothing (for runs that check only the game).
-    bool pictureWanted = true;
 
     // What happened.
     bool opened = false;
@@ -73,8 +69,6 @@ class HeadlessBackend final : public Backend {
     bool openWindow(std::int32_t width, std::int32_t height) override;
     void show(const Colour* pixels, std::int32_t width, std::int32_t height,
               const PixelRect& area) override;
-    const Colour* shownPicture() const override;
-    bool keepsPicture() const override;
     bool readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const override;
     bool pumpInput(InputRules& rules) override;
     void sleepMs(std::int32_t ms) override;
@@ -85,7 +79,6 @@ class HeadlessBackend final : public Backend {
     void moveWindow(std::int32_t x, std::int32_t y) override;
     void minimize() override;
     void setIcon(const ImageData& icon) override;
-    bool wantsPicture() const override { return pictureWanted; }
 
     Colour shownPixel(std::int32_t x, std::int32_t y) const {
         return shown[std::size_t(y) * std::size_t(width) + std::size_t(x)];

@@ -174,11 +174,10 @@ void SdlBackend::show(const Colour* pixels, std::int32_t width, std::int32_t hei
     timing_.presented();
 }
 
-const Colour* SdlBackend::shownPicture() const {
+bool SdlBackend::readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const {
     const SDL_Surface* s = shownSurface_;
-    if (!s || SDL_MUSTLOCK(s) || !holdsOurWords(s) || s->w != width_ || s->h != height_)
-        return nullptr;
-    return static_cast<const Colour*>(s->pixels);
+    if (!s || SDL_MUSTLOCK(s) || !holdsOurWords(s)) return false;
+    return giveShownPicture(static_cast<const Colour*>(s->pixels), s->w, s->h, to, width, height);
 }
 
 void SdlBackend::sleepMs(std::int32_t ms) {

@@ -17,7 +17,7 @@ class SdlBackend final : public Backend {
     bool openWindow(std::int32_t width, std::int32_t height) override;
     void show(const Colour* pixels, std::int32_t width, std::int32_t height,
               const PixelRect& area) override;
-    const Colour* shownPicture() const override;
+    bool readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const override;
     bool pumpInput(InputRules& rules) override;
     void sleepMs(std::int32_t ms) override;
     void waitForInput(std::int32_t timeoutMs) override;

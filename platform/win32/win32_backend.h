@@ -14,8 +14,9 @@ class Win32Backend final : public Backend {
     bool openWindow(std::int32_t width, std::int32_t height) override;
     void show(const Colour* pixels, std::int32_t width, std::int32_t height,
               const PixelRect& area) override;
-    const Colour* shownPicture() const override {
-        return picture_.empty() ? nullptr : picture_.data();
+    bool readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const override {
+        return giveShownPicture(picture_.empty() ? nullptr : picture_.data(), width_, height_, to,
+                                width, height);
     }
     bool pumpInput(InputRules& rules) override;
     void sleepMs(std::int32_t ms) override;

@@ -403,6 +403,7 @@ void X11Backend::sendBand(const Colour* pixels, const PixelRect& area) {
 
 bool X11Backend::readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const {
     if (!shown_ || width != width_ || height != height_) return false;
+    if (!to) return true; // the server keeps it
     XImage* image =
         XGetImage(display_, picture_, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
     if (!image) return false;

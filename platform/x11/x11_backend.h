@@ -23,8 +23,6 @@ class X11Backend final : public Backend, private X11Queries {
     void show(const Colour* pixels, std::int32_t width, std::int32_t height,
               const PixelRect& area) override;
     // The picture is kept in the server, not here: it is read back when asked for.
-    const Colour* shownPicture() const override { return nullptr; }
-    bool keepsPicture() const override { return shown_; }
     bool readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const override;
     bool pumpInput(InputRules& rules) override;
     void sleepMs(std::int32_t ms) override;

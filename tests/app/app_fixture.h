@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/game_app.h"
+#include "app/harness.h"
 #include "game/board.h"
 #include "platform/core/bmp.h"
 #include "platform/headless/headless.h"

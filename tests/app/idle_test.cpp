@@ -2,6 +2,8 @@
 // shown, and the loop waits for input after a frame that changed nothing. What a player
 // sees, hears and keeps must stay what the plain loop gives.
 
+#include "app/harness.h"
+#include "platform/harness.h"
 #include "scripted_play.h"
 
 #include "platform/core/pages.h"

@@ -5,6 +5,7 @@
 // and pauses, all from a seed.
 
 #include "app_fixture.h"
+#include "platform/harness.h"
 
 #include <cstdint>
 #include <random>

@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "platform/harness.h"
 
 // The settings screen inside the running game: a click on an arrow steps a skin, the next
 // frame shows it and "Option" keeps it.

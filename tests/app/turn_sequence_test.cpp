@@ -53,7 +53,7 @@ class TurnTest : public AppTest {
 
     // Where the marker pixel stands in column x of the work page, or -1.
     static std::int32_t markerRow(std::int32_t x) {
-        ImageData& page = workPage();
+        ImageData& page = editWorkPage();
         for (std::int32_t y = 0; y < page.height; ++y)
             if ((page.at(x, y) & 0x00FFFFFF) == 0x0000FE00) return y;
         return -1;
@@ -280,17 +280,17 @@ TEST_F(TurnTest, PiecesAreDrawnFromTheBoardAtTheirPlaces) {
     markHumanPiece();
     setBoard({"......O", ".......", ".......", ".......", ".......", "X......"});
     frames(1);
-    EXPECT_EQ(workPage().at(148, 377) & 0xFFFFFF, 0x00FE00u);
+    EXPECT_EQ(editWorkPage().at(148, 377) & 0xFFFFFF, 0x00FE00u);
     // The computer's disc centre at (460 + 20, 117 + 19) is blue.
-    EXPECT_GT(blueOf(workPage().at(480, 136)), 0x60);
+    EXPECT_GT(blueOf(editWorkPage().at(480, 136)), 0x60);
     // While a drop is being shown, the board view draws the snapshot without it.
     Board[6] = 1; // column 1, row 0
     app->lastDropResult = -1;
     frames(1);
-    EXPECT_NE(workPage().at(200, 377) & 0xFFFFFF, 0x00FE00u);
+    EXPECT_NE(editWorkPage().at(200, 377) & 0xFFFFFF, 0x00FE00u);
     app->lastDropResult = 0;
     frames(1);
-    EXPECT_EQ(workPage().at(200, 377) & 0xFFFFFF, 0x00FE00u);
+    EXPECT_EQ(editWorkPage().at(200, 377) & 0xFFFFFF, 0x00FE00u);
 }
 
 namespace {
@@ -321,7 +321,7 @@ class FallFrameCapture {
   public:
     FallFrameCapture(HeadlessBackend& backend, int fallFrame) : backend_(backend) {
         backend.onPump = [this, fallFrame](HeadlessBackend&, int) {
-            if (pumps_++ == 2 + 2 * fallFrame) page = workPage().pixels;
+            if (pumps_++ == 2 + 2 * fallFrame) page = editWorkPage().pixels;
         };
     }
     ~FallFrameCapture() { backend_.onPump = nullptr; }
@@ -343,7 +343,7 @@ TEST_F(TurnTest, EveryPieceShownCarriesTheSheenOnTop) {
     markPiecesAndSheen(*app);
     setBoard({".......", ".......", "..X....", ".......", ".......", ".....O."});
     pointTo(370, 200); // column 4
-    const std::vector<Colour> still = workPage().pixels;
+    const std::vector<Colour> still = editWorkPage().pixels;
     std::vector<Colour> falling;
     {
         FallFrameCapture capture(backend, 9); // the piece at y 60 + 3 * 9
@@ -380,7 +380,7 @@ TEST_F(TurnTest, FirstFallFrameShowsWhatTheLoopShowedBeforeThePress) {
     }
     setBoard({".......", ".......", ".......", ".......", "O......", "X....O."});
     pointTo(170, 200); // column 0: the marker stands where the piece starts to fall
-    const std::vector<Colour> before = workPage().pixels;
+    const std::vector<Colour> before = editWorkPage().pixels;
     std::vector<Colour> first;
     {
         FallFrameCapture capture(backend, 0);

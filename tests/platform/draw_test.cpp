@@ -804,11 +804,11 @@ TEST(DrawTarget, NoneDrawsOnTheWorkPage) {
         [&] { putImage(nullptr, 8, 0, &source, PutOpaque, 255); },
     };
     for (std::size_t i = 0; i < ops.size(); ++i) {
-        const std::vector<Colour> before = workPage().pixels;
-        const std::uint64_t version = workPage().version;
+        const std::vector<Colour> before = editWorkPage().pixels;
+        const std::uint64_t version = editWorkPage().version;
         ops[i]();
-        EXPECT_NE(workPage().pixels, before) << "operation " << i;
-        EXPECT_NE(workPage().version, version) << "operation " << i;
+        EXPECT_NE(editWorkPage().pixels, before) << "operation " << i;
+        EXPECT_NE(editWorkPage().version, version) << "operation " << i;
     }
     EXPECT_EQ(visiblePage().version, visibleVersion);
     for (Colour p : visiblePage().pixels) ASSERT_EQ(p, 0xFF000000);

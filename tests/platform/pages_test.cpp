@@ -39,7 +39,7 @@ TEST_F(PagesTest, ThePictureShownIsKeptOnlyByTheWindow) {
     paint(0xFF102030);
     EXPECT_EQ(backend.shown, filled(0xFF102030));
     EXPECT_TRUE(visiblePage().pixels.empty());
-    EXPECT_EQ(workPage().pixels, filled(0xFF102030)) << "the work page keeps its drawing";
+    EXPECT_EQ(editWorkPage().pixels, filled(0xFF102030)) << "the work page keeps its drawing";
 }
 
 // A window's size, whose first page is made while the window opens: both pages are black
@@ -51,9 +51,9 @@ TEST_F(PagesTest, BothPagesOfAWindowsSizeStartBlack) {
         SCOPED_TRACE(firstMade);
         openScreen(W, H);
         setWorkPage(firstMade);
-        EXPECT_EQ(workPage().pixels, black);
+        EXPECT_EQ(editWorkPage().pixels, black);
         setWorkPage(1 - firstMade);
-        EXPECT_EQ(workPage().pixels, black);
+        EXPECT_EQ(editWorkPage().pixels, black);
     }
 }
 
@@ -62,11 +62,11 @@ TEST_F(PagesTest, PageZeroComesBackAsTheLastPresentedPicture) {
     // Drawn after the present, never shown: page 0 must not take it.
     fillBox(nullptr, 0, 0, 3, 3, 0xFFFFFFFF);
     setWorkPage(0);
-    EXPECT_EQ(workPage().pixels, filled(0xFF102030));
+    EXPECT_EQ(editWorkPage().pixels, filled(0xFF102030));
     // Page 1 kept what was drawn on it.
     setWorkPage(1);
-    EXPECT_EQ(workPage().at(0, 0), 0xFFFFFFFFu);
-    EXPECT_EQ(workPage().at(4, 4), 0xFF102030u);
+    EXPECT_EQ(editWorkPage().at(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(editWorkPage().at(4, 4), 0xFF102030u);
 }
 
 TEST_F(PagesTest, WithoutAWindowPageZeroHoldsTheCopyItself) {
@@ -76,7 +76,7 @@ TEST_F(PagesTest, WithoutAWindowPageZeroHoldsTheCopyItself) {
     paint(0xFF405060);
     EXPECT_EQ(visiblePage().pixels, filled(0xFF405060));
     setWorkPage(0);
-    EXPECT_EQ(workPage().pixels, filled(0xFF405060));
+    EXPECT_EQ(editWorkPage().pixels, filled(0xFF405060));
 }
 
 TEST_F(PagesTest, PageZeroKeepsTheCopyWhereTheWindowsPictureCannotBeRead) {
@@ -85,20 +85,19 @@ TEST_F(PagesTest, PageZeroKeepsTheCopyWhereTheWindowsPictureCannotBeRead) {
     EXPECT_EQ(backend.shown, filled(0xFF708090));
     EXPECT_EQ(visiblePage().pixels, filled(0xFF708090));
     setWorkPage(0);
-    EXPECT_EQ(workPage().pixels, filled(0xFF708090));
+    EXPECT_EQ(editWorkPage().pixels, filled(0xFF708090));
 }
 
-// As the X11 window keeps its picture in the server: nobody else holds a copy, and page 0
-// comes back from the window when it is chosen.
-TEST_F(PagesTest, PageZeroIsAskedForWhereTheWindowKeepsItsPictureOutOfReach) {
-    backend.pictureOutOfReach = true;
+// The window keeps its picture (as the X11 server does): nobody else holds a copy, and
+// page 0 comes back from the window when it is chosen, not before.
+TEST_F(PagesTest, PageZeroIsAskedForWhereTheWindowKeepsItsPicture) {
     paint(0xFF708090);
     EXPECT_TRUE(visiblePage().pixels.empty());
     fillBox(nullptr, 0, 0, 3, 3, 0xFFFFFFFF); // never shown
     EXPECT_EQ(backend.pictureReads, 0);
     setWorkPage(0);
     EXPECT_EQ(backend.pictureReads, 1);
-    EXPECT_EQ(workPage().pixels, filled(0xFF708090));
+    EXPECT_EQ(editWorkPage().pixels, filled(0xFF708090));
 }
 
 TEST_F(PagesTest, RepeatedFrameShowsNothingNewButALostPictureIsShownAgain) {

@@ -4,6 +4,7 @@
 #include "picture_check.h"
 #include "platform/core/bmp.h"
 #include "platform/core/pages.h"
+#include "platform/harness.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 
@@ -82,11 +83,11 @@ TEST_F(WorkPageTest, RepeatedFrameIsNotShownAgainUntilThePictureIsLost) {
     frame();
     ASSERT_EQ(backend.shows, 1);
     ASSERT_EQ(shown(2, 3), Before);
-    const std::uint64_t version = workPageStorage().version;
+    const std::uint64_t version = workPageAsIs().version;
     frame();
     frame();
     EXPECT_EQ(backend.shows, 1);
-    EXPECT_EQ(workPageStorage().version, version) << "the repeated frame was run";
+    EXPECT_EQ(workPageAsIs().version, version) << "the repeated frame was run";
     backend.expose();
     frame();
     EXPECT_EQ(backend.shows, 2);
@@ -99,14 +100,14 @@ TEST_F(WorkPageTest, RepeatedFrameIsNotShownAgainUntilThePictureIsLost) {
 TEST_F(WorkPageTest, UnwatchedFramesAreNotDrawnAndTheNextWatchedOneIsShown) {
     frame();
     ASSERT_EQ(backend.shows, 1);
-    const std::uint64_t version = workPageStorage().version;
-    backend.pictureWanted = false;
+    const std::uint64_t version = workPageAsIs().version;
+    setPictureWatched(false);
     setPixel(source, 0, 0, After);
     frame();
     frame();
     EXPECT_EQ(backend.shows, 1);
-    EXPECT_EQ(workPageStorage().version, version) << "an unwatched frame was drawn";
-    backend.pictureWanted = true;
+    EXPECT_EQ(workPageAsIs().version, version) << "an unwatched frame was drawn";
+    setPictureWatched(true);
     frame();
     EXPECT_EQ(backend.shows, 2);
     EXPECT_EQ(shown(2, 3), After);
@@ -116,11 +117,11 @@ TEST_F(WorkPageTest, UnwatchedFramesAreNotDrawnAndTheNextWatchedOneIsShown) {
     setPixel(source, 0, 0, Before);
     frame();
     ASSERT_EQ(backend.shows, 3);
-    backend.pictureWanted = false;
+    setPictureWatched(false);
     setPixel(source, 0, 0, After);
     frame();
     setPixel(source, 0, 0, Before);
-    backend.pictureWanted = true;
+    setPictureWatched(true);
     frame();
     EXPECT_EQ(backend.shows, 4);
     EXPECT_EQ(shown(2, 3), Before);
@@ -202,9 +203,9 @@ TEST_F(WorkPageTest, ReadingThePageMidFrameSeesEverythingDrawnSoFar) {
     frame();
     clearWorkPage();
     fillBox(nullptr, 0, 0, 0, 0, After);
-    EXPECT_EQ(workPage().at(0, 0), After);
-    EXPECT_EQ(workPage().at(2, 3), 0xFF000000u);
-    workPage().at(12, 8) = Before; // written behind the record's back
+    EXPECT_EQ(editWorkPage().at(0, 0), After);
+    EXPECT_EQ(editWorkPage().at(2, 3), 0xFF000000u);
+    editWorkPage().at(12, 8) = Before; // written behind the record's back
     setPixel(nullptr, 13, 8, After);
     presentWorkPage();
     EXPECT_EQ(shown(12, 8), Before);
@@ -218,9 +219,9 @@ TEST_F(WorkPageTest, ReadingThePageMidFrameSeesEverythingDrawnSoFar) {
 TEST_F(WorkPageTest, SkippingOffRunsEveryFrame) {
     setWorkPageSkipping(false);
     frame();
-    const std::uint64_t version = workPageStorage().version;
+    const std::uint64_t version = workPageAsIs().version;
     frame();
-    EXPECT_NE(workPageStorage().version, version);
+    EXPECT_NE(workPageAsIs().version, version);
     // Presenting does not compare pixels: the record alone says whether a page is new.
     EXPECT_EQ(backend.shows, 2);
 }
@@ -413,7 +414,7 @@ class ChangingFramesTest : public WorkPageTest {
     // be read, must both hold the whole frame.
     void expectFrameShown(const std::vector<Op>& ops, const std::string& label) {
         expectShownAsDrawnInFull([&](Image t) { draw(t, ops); }, label);
-        ASSERT_TRUE(samePicture(workPageStorage().pixels, backend.shown, ChangingW, ChangingH,
+        ASSERT_TRUE(samePicture(workPageAsIs().pixels, backend.shown, ChangingW, ChangingH,
                                 label + ", the work page"));
     }
 };
@@ -572,7 +573,7 @@ TEST_F(ChangingFramesTest, WholePictureIsShownAfterUnwatchedFramesAndAfterALoss)
         std::fill(backend.shown.begin(), backend.shown.end(), 0xFFABCDEF);
     };
     expectFrameShown(frame, "first");
-    backend.pictureWanted = false;
+    setPictureWatched(false);
     frame[1].x = 9;
     clearWorkPage();
     draw(nullptr, frame);
@@ -581,7 +582,7 @@ TEST_F(ChangingFramesTest, WholePictureIsShownAfterUnwatchedFramesAndAfterALoss)
     clearWorkPage();
     draw(nullptr, frame);
     presentWorkPage();
-    backend.pictureWanted = true;
+    setPictureWatched(true);
     spoilShown(); // what the window held meanwhile is not ours
     expectFrameShown(frame, "watched again");
     EXPECT_EQ(backend.shownArea, (PixelRect{0, 0, ChangingW - 1, ChangingH - 1}));

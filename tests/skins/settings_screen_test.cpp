@@ -81,7 +81,7 @@ class SettingsScreenTest : public ::testing::Test {
 };
 
 Colour workPixel(std::int32_t x, std::int32_t y) {
-    return workPage().at(x, y);
+    return editWorkPage().at(x, y);
 }
 
 TEST_F(SettingsScreenTest, DrawsTheFourArrowsWithAlpha) {

@@ -10,7 +10,7 @@ constexpr Colour White = 0x00FFFFFF;
 constexpr Colour BlackOverGround = 0xFE000000;
 
 Colour work(std::int32_t x, std::int32_t y) {
-    return workPage().at(x, y);
+    return editWorkPage().at(x, y);
 }
 
 } // namespace

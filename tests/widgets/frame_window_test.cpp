@@ -235,7 +235,9 @@ TEST_F(FrameTestOffWindows, OpeningSetsTheProgramIconAndFetchesTheHandle) {
     EXPECT_NE(frame.windowHandle, nullptr);
     EXPECT_NE(frame.iconHandle, nullptr);
     EXPECT_FALSE(backend.icon.empty());
-    EXPECT_EQ(workPageNumber(), 1);
+    // Drawing goes to page 1: page 0 holds what is shown until the next present.
+    fillBox(nullptr, 0, 0, 1, 1, 0xFF123456);
+    EXPECT_NE(visiblePage().at(0, 0), 0xFF123456u);
 }
 
 TEST_F(FrameTest, ZeroSizeGivesNoWindowNoImagesNoIcon) {

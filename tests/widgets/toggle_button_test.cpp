@@ -64,7 +64,7 @@ class ToggleButtonTest : public ::testing::Test {
 };
 
 Colour work(std::int32_t x, std::int32_t y) {
-    return workPage().at(x, y);
+    return editWorkPage().at(x, y);
 }
 
 } // namespace

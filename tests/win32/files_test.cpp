@@ -4,6 +4,7 @@
 
 #include "platform/core/files.h"
 #include "platform/file_fixture.h"
+#include "platform/harness.h"
 #include "platform/platform.h"
 
 #include "platform/win32/lean_windows.h"

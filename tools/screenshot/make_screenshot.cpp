@@ -5,6 +5,7 @@
 // goes there; the virtual clock and the scripted input make the bytes the same every run.
 
 #include "app/game_app.h"
+#include "app/harness.h"
 #include "platform/headless/headless.h"
 #include "tools/screenshot/compact_png.h"
 

@@ -13,6 +13,7 @@
 
 #include "app/app_fixture.h"
 #include "app/slot_checks.h"
+#include "platform/harness.h"
 
 #include <array>
 #include <chrono>
@@ -154,9 +155,9 @@ class SoakTest : public AppTest {
         backend.clockMs += 1000;
         pointTo(x, y);
         backend.press(button);
-        backend.pictureWanted = drawAll;
+        setPictureWatched(drawAll);
         frames(1);
-        backend.pictureWanted = true;
+        setPictureWatched(true);
         backend.release(button);
         frames(1);
     }

@@ -3,6 +3,7 @@
 
 #include "platform/core/files.h"
 #include "platform/file_fixture.h"
+#include "platform/harness.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
