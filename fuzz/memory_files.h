@@ -159,6 +159,7 @@ class MemoryFileSystem : public FileSystem {
 
     std::string configHome() override { return ""; }
     std::string homeFolder() override { return ""; }
+    std::string roamingAppData() override { return ""; }
 
     bool makeFolder(const std::string& path) override {
         const std::string& name = normal(path);

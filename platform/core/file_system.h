@@ -64,6 +64,9 @@ class FileSystem {
     // folder, "" when unset or unknown. Both "" where settings stay beside the program.
     virtual std::string configHome() = 0;
     virtual std::string homeFolder() = 0;
+    // The user's roaming application-data folder, as the system's own call names it
+    // (Windows); "" where there is none.
+    virtual std::string roamingAppData() = 0;
     // Makes one folder; true when it is there afterwards.
     virtual bool makeFolder(const std::string& path) = 0;
     // Creates a file that did not exist, holding bytes; false when it cannot.

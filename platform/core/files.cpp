@@ -101,6 +101,12 @@ std::string folderOfPath(const PathSource& pathInto, const char* separators) {
 }
 
 std::string userSettingsFile(FileSystem& system) {
+    if (std::string roaming = system.roamingAppData(); !roaming.empty()) {
+        while (roaming.size() > 1 && (roaming.back() == '\\' || roaming.back() == '/'))
+            roaming.pop_back();
+        const std::string path = roaming + "\\VORN\\Option";
+        return path.size() < MaxPathLength ? path : "";
+    }
     std::string root = system.configHome();
     if (root.empty() || root[0] != '/') {
         const std::string home = system.homeFolder();
@@ -114,26 +120,32 @@ std::string userSettingsFile(FileSystem& system) {
 
 namespace {
 
-// Makes every missing folder of path, from the root down.
+// Makes every missing folder of path, from the top down. Nothing above the deepest folder
+// that is there is asked about: a drive or a network share at the top need not answer.
 bool makeFolders(const std::string& path, FileSystem& system) {
-    for (std::size_t cut = path.find('/', 1);; cut = path.find('/', cut + 1)) {
-        const std::string folder = path.substr(0, cut);
+    const char* separators = system.folderSeparators();
+    std::vector<std::string> missing;
+    for (std::string folder = path;;) {
         const PathKind kind = system.kindOf(folder);
-        if (kind == PathKind::Missing) {
-            if (!system.makeFolder(folder)) return false;
-        } else if (kind != PathKind::Folder) {
-            return false;
-        }
-        if (cut == std::string::npos) return true;
+        if (kind == PathKind::Folder) break;
+        if (kind != PathKind::Missing) return false;
+        missing.push_back(folder);
+        const std::size_t cut = folder.find_last_of(separators);
+        if (cut == std::string::npos || cut == 0) break;
+        folder.resize(cut);
     }
+    for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder)
+        if (!system.makeFolder(*folder)) return false;
+    return true;
 }
 
 } // namespace
 
 std::string chooseSettingsFile(const std::string& programFolder, FileSystem& system) {
     const std::string beside = programFolder + "/Option";
-    if (system.canWrite(programFolder.empty() ? "/" : programFolder) ||
-        (system.kindOf(beside) == PathKind::File && system.canWrite(beside)))
+    const bool installed = system.kindOf(programFolder + "/" + InstalledMarker) == PathKind::File;
+    if (!installed && (system.canWrite(programFolder.empty() ? "/" : programFolder) ||
+                       (system.kindOf(beside) == PathKind::File && system.canWrite(beside))))
         return beside;
     const std::string own = userSettingsFile(system);
     if (own.empty()) return beside;
@@ -141,7 +153,7 @@ std::string chooseSettingsFile(const std::string& programFolder, FileSystem& sys
     case PathKind::File:
         return own;
     case PathKind::Missing: {
-        if (!makeFolders(own.substr(0, own.rfind('/')), system)) return beside;
+        if (!makeFolders(own.substr(0, own.find_last_of("/\\")), system)) return beside;
         // A machine's default beside the program carries over once.
         const std::string start = system.kindOf(beside) == PathKind::File
                                       ? readFileBytes(system, beside, 8)

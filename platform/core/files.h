@@ -56,9 +56,12 @@ void writeInt32(FileSystem& system, File* file, std::int32_t value);
 // The bytes of a whole file, at most maxBytes of them; empty when it cannot be read.
 std::string readFileBytes(FileSystem& system, const std::string& path, std::size_t maxBytes);
 
-// Where the settings file lives. B is "Option" beside the program; U is the user's own,
-// $XDG_CONFIG_HOME/vorn/Option, or ~/.config/vorn/Option when that variable is unset, empty
-// or not absolute.
+// Where the settings file lives. B is "Option" beside the program; U is the user's own:
+// on Windows %APPDATA%\VORN\Option, elsewhere $XDG_CONFIG_HOME/vorn/Option, or
+// ~/.config/vorn/Option when that variable is unset, empty or not absolute.
+
+// The installer puts this file beside the program: such a program keeps U whoever runs it.
+inline constexpr const char* InstalledMarker = "installed.txt";
 
 // Paths this long or longer are refused by the system.
 inline constexpr std::size_t MaxPathLength = 4096;
@@ -66,7 +69,8 @@ inline constexpr std::size_t MaxPathLength = 4096;
 // U's path, "" when there is none (no absolute folder to put it in, or too long a path).
 std::string userSettingsFile(FileSystem& system);
 
-// B while it can be written (the program's folder is writable, or B is a writable file),
-// else U, made at once with its folders, starting as a copy of B's 8 bytes when B exists.
-// B again when U cannot be had, so that a read-only machine still reads its default.
+// B while it can be written (the program's folder is writable, or B is a writable file)
+// and the program was not installed by the installer, else U, made at once with its folders,
+// starting as a copy of B's 8 bytes when B exists. B again when U cannot be had, so that a
+// read-only machine still reads its default.
 std::string chooseSettingsFile(const std::string& programFolder, FileSystem& system);

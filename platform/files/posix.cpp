@@ -176,6 +176,8 @@ class PosixFileSystem : public FileSystem {
         return found->pw_dir;
     }
 
+    std::string roamingAppData() override { return ""; }
+
     bool makeFolder(const std::string& path) override {
         // Settings are the user's own business: no one else may look in.
         return mkdir(forwardSlashes(path).c_str(), 0700) == 0 || kindOf(path) == PathKind::Folder;

@@ -6,6 +6,8 @@
 
 #include "platform/win32/lean_windows.h"
 
+#include <shlobj.h>
+
 #include <algorithm>
 
 struct File {
@@ -33,6 +35,22 @@ HANDLE openOnDisk(const std::string& path, DWORD access, DWORD creation) {
         return INVALID_HANDLE_VALUE;
     }
     return handle;
+}
+
+// The path as the "A" calls take it; when a character of it has no place in the system's
+// code page, its short form, which has none of them; "" when neither serves.
+std::string ansiPath(const wchar_t* wide) {
+    const auto narrow = [](const wchar_t* path) -> std::string {
+        char out[MAX_PATH * 2];
+        BOOL lost = FALSE;
+        const int length = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path, -1, out,
+                                               sizeof out, nullptr, &lost);
+        return length > 0 && !lost ? std::string(out) : "";
+    };
+    if (std::string path = narrow(wide); !path.empty()) return path;
+    wchar_t brief[MAX_PATH];
+    const DWORD length = GetShortPathNameW(wide, brief, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? narrow(brief) : "";
 }
 
 File* fileOf(HANDLE handle) {
@@ -140,17 +158,36 @@ class Win32FileSystem : public FileSystem {
         return bits & FILE_ATTRIBUTE_DIRECTORY ? PathKind::Folder : PathKind::File;
     }
 
-    // Only the read-only mark is asked; whether a folder's rights let us write there is no
-    // matter on Windows, where the settings stay beside the program in any case.
+    // The system checks the rights on a folder or file when it is opened for adding entries
+    // or for writing, so it is opened so and nothing is written. A folder's read-only mark
+    // means nothing to the system; a file's is asked first, since wine run by root writes
+    // any file.
     bool canWrite(const std::string& path) override {
         const DWORD bits = GetFileAttributesA(path.c_str());
-        return bits != INVALID_FILE_ATTRIBUTES &&
-               ((bits & FILE_ATTRIBUTE_DIRECTORY) || !(bits & FILE_ATTRIBUTE_READONLY));
+        if (bits == INVALID_FILE_ATTRIBUTES) return false;
+        const bool folder = bits & FILE_ATTRIBUTE_DIRECTORY;
+        if (!folder && (bits & FILE_ATTRIBUTE_READONLY)) return false;
+        HANDLE handle =
+            CreateFileA(path.c_str(), folder ? FILE_ADD_FILE : FILE_WRITE_DATA,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, folder ? FILE_FLAG_BACKUP_SEMANTICS : 0, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) return false;
+        CloseHandle(handle);
+        return true;
     }
 
-    // Windows keeps the settings beside the program: no folder of the user's is offered.
+    // The environment's $XDG_CONFIG_HOME and $HOME, which wine hands over from its host,
+    // name no Windows folder.
     std::string configHome() override { return ""; }
     std::string homeFolder() override { return ""; }
+
+    // The shell's own answer, not %APPDATA%, which any parent process may have changed.
+    std::string roamingAppData() override {
+        wchar_t wide[MAX_PATH];
+        if (SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, wide) != S_OK)
+            return "";
+        return ansiPath(wide);
+    }
 
     bool makeFolder(const std::string& path) override {
         return CreateDirectoryA(path.c_str(), nullptr) || kindOf(path) == PathKind::Folder;

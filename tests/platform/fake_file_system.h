@@ -29,6 +29,7 @@ class NoFileSystem : public FileSystem {
     bool canWrite(const std::string&) override { return false; }
     std::string configHome() override { return ""; }
     std::string homeFolder() override { return ""; }
+    std::string roamingAppData() override { return ""; }
     bool makeFolder(const std::string&) override { return false; }
     bool createFile(const std::string&, const std::string&) override { return false; }
 };
@@ -98,6 +99,7 @@ class CountingFileSystem : public FileSystem {
     bool canWrite(const std::string& path) override { return inner.canWrite(path); }
     std::string configHome() override { return inner.configHome(); }
     std::string homeFolder() override { return inner.homeFolder(); }
+    std::string roamingAppData() override { return inner.roamingAppData(); }
     bool makeFolder(const std::string& path) override { return inner.makeFolder(path); }
     bool createFile(const std::string& path, const std::string& bytes) override {
         return inner.createFile(path, bytes);

@@ -36,6 +36,8 @@ class FakePlaces : public filetest::NoFileSystem {
     Entries entries;
     std::optional<std::string> configHomeValue;
     std::string home;
+    std::string roaming;          // what the system names the roaming application data
+    const char* separators = "/"; // "\\/" for Windows
     std::vector<std::string> made;
 
     PathKind kindOf(const std::string& path) override {
@@ -49,6 +51,8 @@ class FakePlaces : public filetest::NoFileSystem {
     }
     std::string configHome() override { return configHomeValue.value_or(""); }
     std::string homeFolder() override { return home; }
+    std::string roamingAppData() override { return roaming; }
+    const char* folderSeparators() const override { return separators; }
     bool makeFolder(const std::string& path) override {
         if (!mayCreate(path)) return false;
         entries[path] = folder(true);
@@ -80,7 +84,7 @@ class FakePlaces : public filetest::NoFileSystem {
 
     bool mayCreate(const std::string& path) {
         if (kindOf(path) != PathKind::Missing) return false;
-        const std::size_t cut = path.rfind('/');
+        const std::size_t cut = path.find_last_of(separators);
         const std::string parent = cut == 0 ? "/" : path.substr(0, cut);
         return kindOf(parent) == PathKind::Folder && canWrite(parent);
     }
@@ -300,6 +304,23 @@ std::vector<PlaceCase> placeCases() {
 
 } // namespace
 
+// The choice for programFolder on system: chosen, having made made, the last of which holds
+// ownBytes; nothing that was there is changed.
+void expectChoice(FakePlaces& system, const std::string& programFolder, const std::string& chosen,
+                  const std::vector<std::string>& made, const std::string& ownBytes) {
+    const Entries before = system.entries;
+    EXPECT_EQ(chooseSettingsFile(programFolder, system), chosen);
+    EXPECT_EQ(system.made, made);
+    for (const auto& [path, entry] : before) {
+        const FakeEntry& now = system.entries.at(path);
+        EXPECT_EQ(now.kind, entry.kind) << path;
+        EXPECT_EQ(now.bytes, entry.bytes) << path;
+    }
+    if (!made.empty()) {
+        EXPECT_EQ(system.entries.at(made.back()).bytes, ownBytes);
+    }
+}
+
 TEST(SettingsPlace, ChoiceTable) {
     for (const PlaceCase& c : placeCases()) {
         SCOPED_TRACE(c.name);
@@ -307,18 +328,7 @@ TEST(SettingsPlace, ChoiceTable) {
         system.entries = c.entries;
         system.configHomeValue = c.configHome;
         system.home = c.home;
-        const Entries before = system.entries;
-        EXPECT_EQ(chooseSettingsFile(c.programFolder, system), c.chosen);
-        EXPECT_EQ(system.made, c.made);
-        // Nothing that was there is changed; only what was made is new.
-        for (const auto& [path, entry] : before) {
-            const FakeEntry& now = system.entries.at(path);
-            EXPECT_EQ(now.kind, entry.kind) << path;
-            EXPECT_EQ(now.bytes, entry.bytes) << path;
-        }
-        if (!c.made.empty()) {
-            EXPECT_EQ(system.entries.at(c.made.back()).bytes, c.ownBytes);
-        }
+        expectChoice(system, c.programFolder, c.chosen, c.made, c.ownBytes);
     }
 }
 
@@ -361,5 +371,152 @@ TEST(SettingsPlace, UsersFileNamedFromTheEnvironment) {
         system.configHomeValue = c.configHome;
         system.home = c.home;
         EXPECT_EQ(userSettingsFile(system), c.path);
+    }
+}
+
+namespace {
+
+// Windows names its folders with "\" and the program joins "/Option" to them; the user's
+// file is %APPDATA%\VORN\Option, %APPDATA% as the system's own call names it.
+const std::string WinProgram = "C:\\Program Files\\VORN";
+const std::string WinBeside = WinProgram + "/Option";
+const std::string WinMarker = WinProgram + "/" + InstalledMarker;
+const std::string Roaming = "C:\\Users\\u\\AppData\\Roaming";
+const std::string WinOwnFolder = Roaming + "\\VORN";
+const std::string WinOwn = WinOwnFolder + "\\Option";
+
+// A player's machine: Program Files the administrators', the player's own folders theirs.
+Entries windowsMachine() {
+    return {{"C:\\Program Files", folder(false)},
+            {WinProgram, folder(false)},
+            {"C:\\Users\\u", folder(true)},
+            {"C:\\Users\\u\\AppData", folder(true)},
+            {Roaming, folder(true)}};
+}
+
+struct WindowsCase {
+    const char* name;
+    Entries entries;
+    std::string roaming; // "" when the system names none
+    std::string chosen;
+    std::vector<std::string> made;
+    std::string ownBytes;
+};
+
+std::vector<WindowsCase> windowsCases() {
+    const std::string share = "\\\\server\\home\\u\\AppData\\Roaming";
+    return {
+        // The zip's portable folder.
+        {"WritableFolder",
+         with(windowsMachine(), {{WinProgram, folder(true)}}),
+         Roaming,
+         WinBeside,
+         {},
+         ""},
+        {"WritableOptionInAnUnwritableFolder",
+         with(windowsMachine(), {{WinBeside, file(true, Eight)}}),
+         Roaming,
+         WinBeside,
+         {},
+         ""},
+        {"UnwritableFolderWithoutAnOption",
+         windowsMachine(),
+         Roaming,
+         WinOwn,
+         {WinOwnFolder, WinOwn},
+         ""},
+        {"UnwritableFolderWithAReadOnlyOption",
+         with(windowsMachine(), {{WinBeside, file(false, Eight + "tail")}}),
+         Roaming,
+         WinOwn,
+         {WinOwnFolder, WinOwn},
+         Eight},
+        {"AReadOnlyOptionInAWritableFolderIsLeftAlone",
+         with(windowsMachine(), {{WinProgram, folder(true)}, {WinBeside, file(false, Eight)}}),
+         Roaming,
+         WinBeside,
+         {},
+         ""},
+        {"NoRoamingFolderNamed",
+         with(windowsMachine(), {{WinBeside, file(false, Eight)}}),
+         "",
+         WinBeside,
+         {},
+         ""},
+        {"TheRoamingFolderNamedCannotBeMade",
+         with(windowsMachine(), {{"C:\\Users\\u\\AppData", folder(false)}}),
+         "C:\\Users\\u\\AppData\\Elsewhere",
+         WinBeside,
+         {},
+         ""},
+        {"TheRoamingFolderNamedIsMade",
+         with(windowsMachine(), {}),
+         "C:\\Users\\u\\AppData\\New",
+         "C:\\Users\\u\\AppData\\New\\VORN\\Option",
+         {"C:\\Users\\u\\AppData\\New", "C:\\Users\\u\\AppData\\New\\VORN",
+          "C:\\Users\\u\\AppData\\New\\VORN\\Option"},
+         ""},
+        {"ARoamingFolderWithATrailingSeparator",
+         windowsMachine(),
+         Roaming + "\\",
+         WinOwn,
+         {WinOwnFolder, WinOwn},
+         ""},
+        // Redirected to a share, whose server and share name are never asked about.
+        {"ARoamingFolderOnAShare",
+         with(windowsMachine(), {{share, folder(true)}}),
+         share,
+         share + "\\VORN\\Option",
+         {share + "\\VORN", share + "\\VORN\\Option"},
+         ""},
+        // Installed by the installer: the user's own even where the folder can be written, as
+        // it can by an elevated player.
+        {"InstalledInAWritableFolder",
+         with(windowsMachine(), {{WinProgram, folder(true)}, {WinMarker, file(true)}}),
+         Roaming,
+         WinOwn,
+         {WinOwnFolder, WinOwn},
+         ""},
+        {"InstalledWithAWritableOptionBeside",
+         with(
+             windowsMachine(),
+             {{WinProgram, folder(true)}, {WinMarker, file(true)}, {WinBeside, file(true, Eight)}}),
+         Roaming,
+         WinOwn,
+         {WinOwnFolder, WinOwn},
+         Eight},
+        {"InstalledFindsTheUsersFile",
+         with(windowsMachine(), {{WinMarker, file(false)},
+                                 {WinOwnFolder, folder(true)},
+                                 {WinOwn, file(true, "mine")}}),
+         Roaming,
+         WinOwn,
+         {},
+         ""},
+        {"InstalledWithoutARoamingFolder",
+         with(windowsMachine(), {{WinProgram, folder(true)}, {WinMarker, file(true)}}),
+         "",
+         WinBeside,
+         {},
+         ""},
+        {"AFolderOfTheMarkersNameIsNoMarker",
+         with(windowsMachine(), {{WinProgram, folder(true)}, {WinMarker, folder(true)}}),
+         Roaming,
+         WinBeside,
+         {},
+         ""},
+    };
+}
+
+} // namespace
+
+TEST(SettingsPlace, WindowsChoiceTable) {
+    for (const WindowsCase& c : windowsCases()) {
+        SCOPED_TRACE(c.name);
+        FakePlaces system;
+        system.separators = "\\/";
+        system.entries = c.entries;
+        system.roaming = c.roaming;
+        expectChoice(system, WinProgram, c.chosen, c.made, c.ownBytes);
     }
 }

@@ -95,20 +95,45 @@ TEST(Win32Devices, ADeviceNameIsNoFileOfOurs) {
     EXPECT_EQ(readFileBytes("CON", 100), "");
 }
 
-TEST_F(Win32Files, SettingsStayBesideTheProgram) {
-    // Not even a folder that cannot be written, or a user's folder named by the environment
-    // that wine hands over from its host, sends them elsewhere.
+TEST_F(Win32Files, TheUsersFolderIsTheShellsNotTheEnvironments) {
+    // Wine hands its host's variables over, and any parent may change %APPDATA%.
     _putenv_s("XDG_CONFIG_HOME", dir.string().c_str());
     _putenv_s("HOME", dir.string().c_str());
+    _putenv_s("APPDATA", dir.string().c_str());
     FileSystem& system = systemFileSystem();
     EXPECT_EQ(system.configHome(), "");
     EXPECT_EQ(system.homeFolder(), "");
-    const std::string nowhere = at("no/such/folder");
-    EXPECT_EQ(chooseSettingsFile(nowhere, system), nowhere + "/Option");
-    EXPECT_EQ(chooseSettingsFile(dir.string(), system), dir.string() + "/Option");
-    EXPECT_TRUE(fs::is_empty(dir));
+    const std::string roaming = system.roamingAppData();
+    EXPECT_NE(roaming, dir.string());
+    EXPECT_EQ(system.kindOf(roaming), PathKind::Folder) << roaming;
+    EXPECT_EQ(userSettingsFile(system), roaming + "\\VORN\\Option");
     _putenv_s("XDG_CONFIG_HOME", "");
     _putenv_s("HOME", "");
+    _putenv_s("APPDATA", roaming.c_str());
+}
+
+TEST_F(Win32Files, WhatCanBeWritten) {
+    writeBytes(dir / "plain", "x");
+    writeBytes(dir / "ro", "x");
+    mark(dir / "ro", FILE_ATTRIBUTE_READONLY);
+    fs::create_directory(dir / "marked");
+    mark(dir / "marked", FILE_ATTRIBUTE_READONLY);
+    const struct {
+        const char* name;
+        bool writable;
+    } cases[] = {{"", true}, {"plain", true}, {"ro", false}, {"marked", true}, {"missing", false}};
+    FileSystem& system = systemFileSystem();
+    for (const auto& c : cases) {
+        EXPECT_EQ(system.canWrite(*c.name ? at(c.name) : dir.string()), c.writable) << c.name;
+    }
+    // Asking wrote nothing.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3);
+}
+
+TEST_F(Win32Files, AProgramFolderThatCanBeWrittenKeepsItsOption) {
+    FileSystem& system = systemFileSystem();
+    EXPECT_EQ(chooseSettingsFile(dir.string(), system), dir.string() + "/Option");
+    EXPECT_TRUE(fs::is_empty(dir));
 }
 
 TEST(Win32ExecutableFolder, IsWhereTheProgramIs) {
