@@ -52,6 +52,7 @@ void installBackend(Backend* backend) {
     w.open = false;
     w.queue.clear();
     w.rules.reset();
+    w.rules.setDeviceScale(DeviceScale());
     w.mustShow = true;
     w.shown = false;
     w.watched = true;

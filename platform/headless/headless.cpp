@@ -36,6 +36,10 @@ void HeadlessBackend::movePointer(std::int32_t x, std::int32_t y) {
     feed(raw);
 }
 
+void HeadlessBackend::movePointerOnDesktop(std::int32_t x, std::int32_t y) {
+    movePointer(x - windowX, y - windowY);
+}
+
 void HeadlessBackend::feedCode(RawKind kind, std::int32_t code, bool repeat) {
     RawInput raw;
     raw.kind = kind;
@@ -68,8 +72,8 @@ void HeadlessBackend::keyUp(std::int32_t scancode) {
 void HeadlessBackend::loseCapture() {
     RawInput raw;
     raw.kind = RawKind::CaptureLost;
-    raw.pointerInside = pointerWindowX_ >= 0 && pointerWindowY_ >= 0 && pointerWindowX_ < width &&
-                        pointerWindowY_ < height;
+    raw.pointerInside = pointerWindowX_ >= 0 && pointerWindowY_ >= 0 &&
+                        pointerWindowX_ < deviceWidth() && pointerWindowY_ < deviceHeight();
     feed(raw);
 }
 
@@ -77,8 +81,11 @@ bool HeadlessBackend::openWindow(std::int32_t w, std::int32_t h) {
     opened = true;
     width = w;
     height = h;
-    windowX = centredStart(0, desktopWidth, w);
-    windowY = centredStart(0, desktopHeight, h);
+    deviceScale_ = DeviceScale(scale);
+    windowX = centredStart(0, desktopWidth, deviceWidth());
+    windowY = centredStart(0, desktopHeight, deviceHeight());
+    std::int32_t x = 0, y = 0;
+    deviceScale_.windowAt(windowX, windowY, x, y);
     shown.clear();
     return true;
 }
@@ -86,28 +93,41 @@ bool HeadlessBackend::openWindow(std::int32_t w, std::int32_t h) {
 // Only the area is taken, as a window takes it: a change left outside it is not seen.
 void HeadlessBackend::show(const Colour* pixels, std::int32_t w, std::int32_t h,
                            const PixelRect& area) {
-    shown.resize(std::size_t(w) * std::size_t(h));
+    const std::int32_t s = deviceScale_.s();
+    const std::size_t deviceW = std::size_t(w) * std::size_t(s);
+    shown.resize(deviceW * std::size_t(h) * std::size_t(s));
     shownArea = area;
     PixelRect part = area;
     if (clipTo({0, 0, std::int64_t(w) - 1, std::int64_t(h) - 1}, part)) {
-        for (std::int64_t y = part.y0; y <= part.y1; ++y) {
-            const std::size_t at = std::size_t(y) * std::size_t(w) + std::size_t(part.x0);
-            copyPixels(shown.data() + at, pixels + at, std::size_t(part.x1 - part.x0 + 1));
-        }
+        const std::size_t at = std::size_t(part.y0) * std::size_t(w) + std::size_t(part.x0);
+        const std::size_t deviceAt =
+            std::size_t(part.y0) * std::size_t(s) * deviceW + std::size_t(part.x0) * std::size_t(s);
+        scaleRows(pixels + at, std::size_t(w), std::int32_t(part.x1 - part.x0 + 1),
+                  std::int32_t(part.y1 - part.y0 + 1), s, shown.data() + deviceAt, deviceW);
     }
     ++shows;
     if (onShow) onShow(*this);
 }
 
 bool HeadlessBackend::readShownPicture(Colour* to, std::int32_t w, std::int32_t h) const {
-    if (!pictureReadable || shown.size() != std::size_t(width) * std::size_t(height)) return false;
+    const std::size_t s = std::size_t(deviceScale_.s());
+    if (!pictureReadable || shown.size() != std::size_t(width) * std::size_t(height) * s * s)
+        return false;
     if (to) ++pictureReads;
-    return giveShownPicture(shown.data(), width, height, to, w, h);
+    if (s == 1) return giveShownPicture(shown.data(), width, height, to, w, h);
+    // Scaled, the picture is the top-left device pixel of each block.
+    if (w != width || h != height || w <= 0 || h <= 0) return false;
+    if (to)
+        for (std::size_t y = 0; y < std::size_t(h); ++y)
+            for (std::size_t x = 0; x < std::size_t(w); ++x)
+                to[y * std::size_t(w) + x] = shown[y * s * std::size_t(w) * s + x * s];
+    return true;
 }
 
 bool HeadlessBackend::pumpInput(InputRules& rules) {
     if (onPump) onPump(*this, pumps);
     ++pumps;
+    rules.setDeviceScale(deviceScale_);
     while (!later_.empty() && later_.front().timeMs <= clockMs) {
         pending_.push_back(later_.front());
         later_.pop_front();
@@ -145,14 +165,13 @@ void HeadlessBackend::exitProgram(std::int32_t status) {
     throw HeadlessExit{status};
 }
 
+// The window may have been put anywhere by a test meanwhile, as by a window manager.
 void HeadlessBackend::windowPosition(std::int32_t& x, std::int32_t& y) {
-    x = windowX;
-    y = windowY;
+    deviceScale_.windowAt(windowX, windowY, x, y);
 }
 
 void HeadlessBackend::moveWindow(std::int32_t x, std::int32_t y) {
-    windowX = x;
-    windowY = y;
+    deviceScale_.deviceOfMove(x, y, windowX, windowY);
 }
 
 void HeadlessBackend::minimize() {

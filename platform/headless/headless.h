@@ -2,6 +2,7 @@
 
 #include "platform/backend.h"
 #include "platform/core/input_rules.h"
+#include "platform/core/scale.h"
 
 #include <cstdint>
 #include <deque>
@@ -14,18 +15,24 @@ struct HeadlessExit {
 };
 
 // A real backend without a screen: pages shown into memory, scripted raw input, a virtual
-// clock that sleeps advance, beeps and window calls recorded.
+// clock that sleeps advance, beeps and window calls recorded. At a scale above 1 the window
+// is a device of its own: everything in device pixels (the desktop, the window's position,
+// the pointer fed, the picture shown), and the game sees picture pixels.
 class HeadlessBackend final : public Backend {
   public:
     // Desktop the window is centred on.
     std::int32_t desktopWidth = 1280;
     std::int32_t desktopHeight = 1024;
+    // Each picture pixel shown as scale x scale device pixels; set before the window opens.
+    std::int32_t scale = 1;
 
     // Queues raw input for the next pump. Its time is stamped from the virtual clock
     // unless stampTime is false.
     void feed(RawInput raw, bool stampTime = true);
     // Convenience feeders in window coordinates; the desktop position follows the window.
     void movePointer(std::int32_t windowX, std::int32_t windowY);
+    // The pointer to a desktop position; the window position follows where the window is.
+    void movePointerOnDesktop(std::int32_t desktopX, std::int32_t desktopY);
     void press(std::int32_t button = 1);
     void release(std::int32_t button = 1);
     void click(std::int32_t button = 1);
@@ -52,9 +59,9 @@ class HeadlessBackend final : public Backend {
 
     // What happened.
     bool opened = false;
-    std::int32_t width = 0, height = 0;
+    std::int32_t width = 0, height = 0; // the picture's
     std::int32_t windowX = 0, windowY = 0;
-    std::vector<Colour> shown; // the last picture shown
+    std::vector<Colour> shown; // the last picture shown, in device pixels
     PixelRect shownArea{};     // what the last show changed of it
     int shows = 0;             // how many pictures were shown
     int beeps = 0;
@@ -80,8 +87,11 @@ class HeadlessBackend final : public Backend {
     void minimize() override;
     void setIcon(const ImageData& icon) override;
 
+    std::int32_t deviceWidth() const { return width * scale; }
+    std::int32_t deviceHeight() const { return height * scale; }
+    // At device position (x, y).
     Colour shownPixel(std::int32_t x, std::int32_t y) const {
-        return shown[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+        return shown[std::size_t(y) * std::size_t(deviceWidth()) + std::size_t(x)];
     }
 
   private:
@@ -93,4 +103,5 @@ class HeadlessBackend final : public Backend {
     std::uint32_t scheduleMs_ = 0;
     std::int32_t pointerWindowX_ = 0, pointerWindowY_ = 0;
     bool exposed_ = false;
+    DeviceScale deviceScale_;
 };
