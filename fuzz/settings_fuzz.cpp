@@ -11,6 +11,7 @@
 #include "platform/core/bmp.h"
 #include "platform/core/files.h"
 #include "platform/files.h"
+#include "platform/harness.h"
 #include "platform/platform.h"
 #include "skins/skin_catalogue.h"
 
@@ -489,6 +490,40 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+// The steps that bytes 8 on ask for, each checked against what the file and the slots must
+// hold after it; file is what the settings file held before the first.
+void stepThroughSkins(SkinCatalogue& c, const std::uint8_t* data, std::size_t size,
+                      const Conditions& how, ExpectedFile& expected,
+                      std::vector<std::uint8_t>& file, Image& background, Image& field) {
+    const std::size_t fileSize = how.fileSize;
+    const bool picturesOpen = how.files != Files::PicturesUnopenable;
+    for (std::size_t i = 8; i < size && i < 8 + MaxSteps; ++i) {
+        const auto request = SkinRequest(data[i] % 4);
+        const bool backgrounds = request == PreviousBackground || request == NextBackground;
+        const int delta = request == PreviousBackground || request == PreviousField ? -1 : 1;
+        std::int32_t& index = backgrounds ? c.backgroundIndex : c.fieldIndex;
+        const std::int32_t other = backgrounds ? c.fieldIndex : c.backgroundIndex;
+        const Expected stepped = step(index, backgrounds ? c.backgroundCount : c.fieldCount, delta);
+
+        selectSkin(c, request, backgrounds ? background : field);
+        check(index == stepped.index);
+        check((backgrounds ? c.fieldIndex : c.backgroundIndex) == other);
+        checkSlot(background, BackgroundWidth, BackgroundHeight);
+        checkSlot(field, FieldWidth, FieldHeight);
+        // A step that hits an end writes nothing; every other step writes the choice.
+        if (stepped.reloads) {
+            file = checkFileHolds(c, fileSize, expected, how);
+            if (backgrounds)
+                checkPicture(background, c.backgroundNames, c.backgroundCount, index,
+                             BackgroundColours, picturesOpen);
+            else
+                checkPicture(field, c.fieldNames, c.fieldCount, index, FieldColours, picturesOpen);
+        } else {
+            check(optionBytes() == file);
+        }
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Conditions how = conditionsOf(data, size);
     setConditions(how);
@@ -527,31 +562,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  BackgroundColours, picturesOpen);
     checkPicture(field, c.fieldNames, c.fieldCount, c.fieldIndex, FieldColours, picturesOpen);
 
-    for (std::size_t i = 8; i < size && i < 8 + MaxSteps; ++i) {
-        const auto request = SkinRequest(data[i] % 4);
-        const bool backgrounds = request == PreviousBackground || request == NextBackground;
-        const int delta = request == PreviousBackground || request == PreviousField ? -1 : 1;
-        std::int32_t& index = backgrounds ? c.backgroundIndex : c.fieldIndex;
-        const std::int32_t other = backgrounds ? c.fieldIndex : c.backgroundIndex;
-        const Expected stepped = step(index, backgrounds ? c.backgroundCount : c.fieldCount, delta);
-
-        selectSkin(c, request, backgrounds ? background : field);
-        check(index == stepped.index);
-        check((backgrounds ? c.fieldIndex : c.backgroundIndex) == other);
-        checkSlot(background, BackgroundWidth, BackgroundHeight);
-        checkSlot(field, FieldWidth, FieldHeight);
-        // A step that hits an end writes nothing; every other step writes the choice.
-        if (stepped.reloads) {
-            file = checkFileHolds(c, fileSize, expected, how);
-            if (backgrounds)
-                checkPicture(background, c.backgroundNames, c.backgroundCount, index,
-                             BackgroundColours, picturesOpen);
-            else
-                checkPicture(field, c.fieldNames, c.fieldCount, index, FieldColours, picturesOpen);
-        } else {
-            check(optionBytes() == file);
-        }
-    }
+    stepThroughSkins(c, data, size, how, expected, file, background, field);
     // The game writes no file but its settings.
     check(memory.writesElsewhere == 0);
     return 0;

@@ -1,9 +1,11 @@
-// The game's file services: the core's rules on the installed file system, and the one
-// listing that listFiles starts and nextFile walks.
+// The game's file services: the core's rules on the installed file system, the one listing
+// that listFiles starts and nextFile walks, and pictures loaded from BMP files.
 
 #include "platform/files.h"
 
+#include "platform/core/bmp.h"
 #include "platform/core/files.h"
+#include "platform/core/pages.h"
 #include "platform/harness.h"
 
 #include <vector>
@@ -86,4 +88,60 @@ void closeFile(FileHandle file) {
 
 std::string readFileBytes(const char* path, std::size_t maxBytes) {
     return path ? readFileBytes(installedFileSystem(), path, maxBytes) : "";
+}
+
+namespace {
+
+// A picture file read in pieces through the file system; a piece that follows the last one
+// read needs no seek.
+class FileBmpSource : public BmpSource {
+  public:
+    FileBmpSource(FileSystem& system, File* file)
+        : system(system), file(file), bytes(system.sizeOf(file)) {}
+    std::uint64_t size() override { return bytes; }
+    std::size_t readAt(std::uint64_t offset, void* out, std::size_t count) override {
+        if (offset != position && !system.seek(file, offset)) {
+            position = Unknown;
+            return 0;
+        }
+        const std::size_t got = system.read(file, out, count);
+        position = got == count ? offset + got : Unknown;
+        return got;
+    }
+
+  private:
+    static constexpr std::uint64_t Unknown = ~std::uint64_t(0);
+    FileSystem& system;
+    File* file;
+    std::uint64_t bytes;
+    std::uint64_t position = 0; // where the file stands, as opened
+};
+
+enum class Loaded { NoFile, NotAPicture, Picture };
+
+// NoFile also for a file with nothing in it.
+Loaded loadOpened(const char* path, Image image) {
+    if (!path || !*path) return Loaded::NoFile;
+    FileSystem& system = installedFileSystem();
+    File* file = system.openForReading(path);
+    if (!file) return Loaded::NoFile;
+    FileBmpSource source(system, file);
+    Loaded result = source.size() == 0 ? Loaded::NoFile : Loaded::NotAPicture;
+    // A file that ends early still leaves the rows read before the end.
+    if (image && decodeBmp(source, *image, [&] { beforeImageChange(*image); })) {
+        markChanged(*image);
+        result = Loaded::Picture;
+    }
+    system.closeFile(file);
+    return result;
+}
+
+} // namespace
+
+bool loadBmp(const char* path, Image image) {
+    return image && loadOpened(path, image) == Loaded::Picture;
+}
+
+bool loadBmpIfPresent(const char* path, Image image) {
+    return loadOpened(path, image) != Loaded::NoFile;
 }

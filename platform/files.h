@@ -4,14 +4,13 @@
 // "/" alike.
 
 #include "platform/core/file_system.h"
+#include "platform/core/image.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 std::string executableFolder(); // without a trailing separator
-// Tests point the program at a folder of their own.
-void overrideExecutableFolder(const std::string& folder);
 // The first and each next plain file matching pattern, as a bare name; "" when no more.
 std::string listFiles(const char* pattern);
 std::string nextFile();
@@ -28,6 +27,12 @@ FileHandle openFile(const char* path);
 std::int32_t readInt32(FileHandle file);
 void writeInt32(FileHandle file, std::int32_t value);
 void closeFile(FileHandle file);
+
+// Reads a Windows bitmap file into image (never resized). False when nothing was loaded.
+bool loadBmp(const char* path, Image image);
+// As loadBmp where path names a file with something in it, in one opening; false where it
+// names none, nothing read, so that the caller may look elsewhere.
+bool loadBmpIfPresent(const char* path, Image image);
 
 // The file system that the services use: the system's own until another is installed;
 // tests install fakes and wrappers. Null puts the system's own back.

@@ -11,5 +11,7 @@ void setWorkPageSkipping(bool on);
 // presenting then draws and shows nothing, and shows in full once it is on again. On by
 // default and whenever a backend is installed.
 void setPictureWatched(bool on);
+// The folder the program takes for its own, instead of the executable's.
+void overrideExecutableFolder(const std::string& folder);
 // At most maxBytes of the file at path, through the installed file system; "" for none.
 std::string readFileBytes(const char* path, std::size_t maxBytes);

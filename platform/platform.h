@@ -41,9 +41,3 @@ void beep();
 void* getWindowHandle();
 void getWindowPosition(std::int16_t& x, std::int16_t& y);
 void moveWindow(std::int32_t x, std::int32_t y);
-
-// Reads a Windows bitmap file into image (never resized). False when nothing was loaded.
-bool loadBmp(const char* path, Image image);
-// As loadBmp where path names a file with something in it, in one opening; false where it
-// names none, nothing read, so that the caller may look elsewhere.
-bool loadBmpIfPresent(const char* path, Image image);

@@ -35,6 +35,10 @@ class Win32Backend final : public Backend {
 
   private:
     void paint(HDC dc) const;
+    // The steps of handleMessage (win32_input.cpp).
+    void mouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void activationMessage(bool active);
+    void paintMessage();
     void pointerMessage(RawKind kind, LPARAM lParam, std::int32_t code = 0);
     void buttonMessage(bool down, std::int32_t code, LPARAM lParam);
     void keyMessage(bool down, WPARAM wParam, LPARAM lParam);

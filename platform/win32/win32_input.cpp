@@ -29,30 +29,72 @@ bool Win32Backend::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
     result = 0;
     switch (message) {
     case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_CAPTURECHANGED:
+    case WM_MOUSEWHEEL:
+        mouseMessage(message, wParam, lParam);
+        return true;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        keyMessage(message == WM_KEYDOWN || message == WM_SYSKEYDOWN, wParam, lParam);
+        // Alt+F4 goes on to the system, which asks us to close.
+        return !(message == WM_SYSKEYDOWN && wParam == VK_F4);
+    case WM_SYSCOMMAND:
+        // Alt or F10 alone would open the window menu and swallow the next keys.
+        return (wParam & 0xFFF0) == SC_KEYMENU;
+    case WM_ACTIVATE:
+        activationMessage(LOWORD(wParam) != WA_INACTIVE);
+        return false;
+    case WM_CLOSE:
+        // Only reported: the game decides when it ends.
+        add(RawInput{.kind = RawKind::CloseRequest, .timeMs = DWORD(GetMessageTime())});
+        return true;
+    case WM_ERASEBKGND:
+        result = 1; // the picture covers everything
+        return true;
+    case WM_PAINT:
+        paintMessage();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Win32Backend::mouseMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_MOUSEMOVE:
         pointerMessage(RawKind::PointerMove, lParam);
         if (!trackingLeave_) {
             TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window_, 0};
             trackingLeave_ = TrackMouseEvent(&track) != 0;
         }
-        return true;
+        break;
     case WM_MOUSELEAVE:
         trackingLeave_ = false;
         // While a button holds the pointer, it has not left us; the release tells.
         if (buttonsHeld_ == 0)
             add(RawInput{.kind = RawKind::PointerLeave, .timeMs = DWORD(GetMessageTime())});
-        return true;
+        break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
         buttonMessage(message == WM_LBUTTONDOWN, ButtonLeft, lParam);
-        return true;
+        break;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
         buttonMessage(message == WM_RBUTTONDOWN, ButtonRight, lParam);
-        return true;
+        break;
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
         buttonMessage(message == WM_MBUTTONDOWN, ButtonMiddle, lParam);
-        return true;
+        break;
     case WM_CAPTURECHANGED:
         // Someone else took the pointer while a button was held (a pop-up, the task
         // switcher, our own release on deactivation): the release goes there, and the rules
@@ -63,57 +105,37 @@ bool Win32Backend::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
                          .timeMs = DWORD(GetMessageTime()),
                          .pointerInside = pointerInsideWindow(window_, width_, height_)});
         }
-        return true;
+        break;
     case WM_MOUSEWHEEL:
         wheel_ += GET_WHEEL_DELTA_WPARAM(wParam);
         add(RawInput{.kind = RawKind::Wheel, .timeMs = DWORD(GetMessageTime()), .code = wheel_});
-        return true;
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        keyMessage(true, wParam, lParam);
-        // Alt+F4 goes on to the system, which asks us to close.
-        return !(message == WM_SYSKEYDOWN && wParam == VK_F4);
-    case WM_KEYUP:
-    case WM_SYSKEYUP:
-        keyMessage(false, wParam, lParam);
-        return true;
-    case WM_SYSCOMMAND:
-        // Alt or F10 alone would open the window menu and swallow the next keys.
-        return (wParam & 0xFFF0) == SC_KEYMENU;
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            releaseButtons();
-            add(RawInput{.kind = RawKind::FocusLost, .timeMs = DWORD(GetMessageTime())});
-        } else {
-            RawInput raw{.kind = RawKind::FocusGained, .timeMs = DWORD(GetMessageTime())};
-            POINT p{};
-            GetCursorPos(&p);
-            raw.desktopX = p.x;
-            raw.desktopY = p.y;
-            ScreenToClient(window_, &p);
-            raw.windowX = p.x;
-            raw.windowY = p.y;
-            raw.pointerInside = pointerInsideWindow(window_, width_, height_);
-            add(raw);
-        }
-        return false;
-    case WM_CLOSE:
-        // Only reported: the game decides when it ends.
-        add(RawInput{.kind = RawKind::CloseRequest, .timeMs = DWORD(GetMessageTime())});
-        return true;
-    case WM_ERASEBKGND:
-        result = 1; // the picture covers everything
-        return true;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        if (HDC dc = BeginPaint(window_, &ps)) {
-            paint(dc);
-            EndPaint(window_, &ps);
-        }
-        return true;
+        break;
     }
-    default:
-        return false;
+}
+
+void Win32Backend::activationMessage(bool active) {
+    if (!active) {
+        releaseButtons();
+        add(RawInput{.kind = RawKind::FocusLost, .timeMs = DWORD(GetMessageTime())});
+        return;
+    }
+    RawInput raw{.kind = RawKind::FocusGained, .timeMs = DWORD(GetMessageTime())};
+    POINT p{};
+    GetCursorPos(&p);
+    raw.desktopX = p.x;
+    raw.desktopY = p.y;
+    ScreenToClient(window_, &p);
+    raw.windowX = p.x;
+    raw.windowY = p.y;
+    raw.pointerInside = pointerInsideWindow(window_, width_, height_);
+    add(raw);
+}
+
+void Win32Backend::paintMessage() {
+    PAINTSTRUCT ps;
+    if (HDC dc = BeginPaint(window_, &ps)) {
+        paint(dc);
+        EndPaint(window_, &ps);
     }
 }
 

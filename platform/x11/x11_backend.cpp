@@ -126,46 +126,67 @@ bool X11Backend::openWindow(std::int32_t width, std::int32_t height) {
     atoms_ = {atoms[WmProtocols], atoms[WmDeleteWindow], atoms[NetWmPing]};
     netWmIcon_ = atoms[NetWmIcon];
 
-    // Black until the first frame, which is put into it before the window may even show.
+    createPicture();
+    createWindow(centredStart(0, DisplayWidth(display_, screen_), width),
+                 centredStart(0, DisplayHeight(display_, screen_), height));
+    describeWindow(atoms);
+    applyIcon();
+    // Mapped now: the window manager takes it on while the game loads its pictures.
+    XMapWindow(display_, window_);
+    XFlush(display_);
+
+    input_.reset(width, height);
+    evdev_ = -1;
+    setUp_ = false;
+    shown_ = false;
+    wholeRows_ = ourWordsImage(unsigned(height_));
+    return true;
+}
+
+// Black until the first frame, which is put into it before the window may even show.
+void X11Backend::createPicture() {
     const unsigned depth = unsigned(DefaultDepth(display_, screen_));
-    picture_ = XCreatePixmap(display_, root_, unsigned(width), unsigned(height), depth);
+    picture_ = XCreatePixmap(display_, root_, unsigned(width_), unsigned(height_), depth);
     XGCValues values{};
     values.graphics_exposures = False;
     values.foreground = BlackPixel(display_, screen_);
     gc_ = XCreateGC(display_, picture_, GCGraphicsExposures | GCForeground, &values);
-    XFillRectangle(display_, picture_, gc_, 0, 0, unsigned(width), unsigned(height));
+    XFillRectangle(display_, picture_, gc_, 0, 0, unsigned(width_), unsigned(height_));
+}
 
-    const std::int32_t x = centredStart(0, DisplayWidth(display_, screen_), width);
-    const std::int32_t y = centredStart(0, DisplayHeight(display_, screen_), height);
-    // No cursor of its own: the window shows the desktop's arrow, in the desktop's theme.
-    // Making one would load libXcursor and its theme files before the first frame.
+// At x, y, with the picture as its background, and where we put it at its one size.
+void X11Backend::createWindow(std::int32_t x, std::int32_t y) {
     // No cursor of its own: the window shows the desktop's arrow, in the desktop's theme.
     // Making one would load libXcursor and its theme files before the first frame.
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = picture_;
     attributes.border_pixel = 0;
     attributes.event_mask = ClientEvents;
-    window_ = XCreateWindow(display_, root_, x, y, unsigned(width), unsigned(height), 0, int(depth),
-                            InputOutput, CopyFromParent, CWBackPixmap | CWBorderPixel | CWEventMask,
-                            &attributes);
+    window_ = XCreateWindow(display_, root_, x, y, unsigned(width_), unsigned(height_), 0,
+                            DefaultDepth(display_, screen_), InputOutput, CopyFromParent,
+                            CWBackPixmap | CWBorderPixel | CWEventMask, &attributes);
     if (!window_) cannotOpen("no window");
     reportedX_ = x;
     reportedY_ = y;
     moves_.clear();
 
-    // Where we put it, at its one size.
     XSizeHints size{};
     size.flags = PPosition | USPosition | PSize | PMinSize | PMaxSize;
     size.x = x;
     size.y = y;
-    size.width = size.min_width = size.max_width = width;
-    size.height = size.min_height = size.max_height = height;
+    size.width = size.min_width = size.max_width = width_;
+    size.height = size.min_height = size.max_height = height_;
     XSetWMNormalHints(display_, window_, &size);
     XWMHints hints{};
     hints.flags = InputHint | StateHint;
     hints.input = True;
     hints.initial_state = NormalState;
     XSetWMHints(display_, window_, &hints);
+}
+
+// What the window manager reads of the window: its names, its process, its kind, no
+// decorations, and the protocols it answers.
+void X11Backend::describeWindow(const Atom* atoms) {
     XClassHint classHint{const_cast<char*>("vorn"), const_cast<char*>("vorn")};
     XSetClassHint(display_, window_, &classHint);
     XStoreName(display_, window_, "VORN");
@@ -193,17 +214,6 @@ bool X11Backend::openWindow(std::int32_t width, std::int32_t height) {
                     PropModeReplace, reinterpret_cast<const unsigned char*>(motif), 5);
     Atom protocols[2] = {atoms_.wmDeleteWindow, atoms_.netWmPing};
     XSetWMProtocols(display_, window_, protocols, 2);
-    applyIcon();
-    // Mapped now: the window manager takes it on while the game loads its pictures.
-    XMapWindow(display_, window_);
-    XFlush(display_);
-
-    input_.reset(width, height);
-    evdev_ = -1;
-    setUp_ = false;
-    shown_ = false;
-    wholeRows_ = ourWordsImage(unsigned(height_));
-    return true;
 }
 
 void X11Backend::closeWindow() {

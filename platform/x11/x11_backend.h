@@ -42,6 +42,10 @@ class X11Backend final : public Backend, private X11Queries {
                  std::int32_t& windowY) override;
     void answerPing(const XClientMessageEvent& ping) override;
 
+    // The steps of openWindow.
+    void createPicture();
+    void createWindow(std::int32_t x, std::int32_t y);
+    void describeWindow(const Atom* atoms);
     void closeWindow();
     XImage* ourWordsImage(unsigned rows) const;
     void finishSetUp();

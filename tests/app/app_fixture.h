@@ -4,6 +4,7 @@
 #include "app/harness.h"
 #include "game/board.h"
 #include "platform/core/bmp.h"
+#include "platform/harness.h"
 #include "platform/headless/headless.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "platform/harness.h"
 #include "slot_checks.h"
 
 #include <functional>

@@ -485,11 +485,14 @@ TEST_F(ChangingFramesTest, SourceChangedBetweenFramesIsShownWhereverItIsPut) {
 }
 
 // Long runs of frames, each a random change of the one before.
-TEST_F(ChangingFramesTest, RandomChangesFromFrameToFrameShowWhatDrawingInFullGives) {
-    std::mt19937 random(7);
-    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
-    const auto place = [&] { return double(pick(ChangingW + 8) - 6) + (pick(4) == 0 ? 0.5 : 0.0); };
-    const auto anyOp = [&] {
+class RandomFramesTest : public ChangingFramesTest {
+  protected:
+    std::mt19937 random{7};
+
+    int pick(int n) { return int(random() % unsigned(n)); }
+    double place() { return double(pick(ChangingW + 8) - 6) + (pick(4) == 0 ? 0.5 : 0.0); }
+
+    Op anyOp() {
         Op op;
         op.kind = Op::Kind(pick(9));
         op.x = place();
@@ -501,47 +504,47 @@ TEST_F(ChangingFramesTest, RandomChangesFromFrameToFrameShowWhatDrawingInFullGiv
         op.text = std::string(std::size_t(pick(4)), pick(2) ? '\xdb' : char('A' + pick(26)));
         op.source = pick(3);
         return op;
-    };
-    std::vector<Op> frame;
-    for (int step = 0; step < 1000; ++step) {
-        std::string what;
+    }
+
+    // Changes frame, or a source, at random; what it did.
+    const char* change(std::vector<Op>& frame) {
         switch (pick(8)) {
         case 0:
             frame.insert(frame.begin() + pick(int(frame.size()) + 1), anyOp());
-            what = "added";
-            break;
+            return "added";
         case 1:
             if (!frame.empty()) frame.erase(frame.begin() + pick(int(frame.size())));
-            what = "left out";
-            break;
+            return "left out";
         case 2:
             if (!frame.empty()) {
                 Op& op = frame[std::size_t(pick(int(frame.size())))];
                 op.x += pick(7) - 3;
                 op.y += pick(5) - 2;
             }
-            what = "moved";
-            break;
+            return "moved";
         case 3:
             if (frame.size() > 1) {
                 const std::size_t i = std::size_t(pick(int(frame.size()) - 1));
                 std::swap(frame[i], frame[i + 1]);
             }
-            what = "reordered";
-            break;
+            return "reordered";
         case 4:
             if (!frame.empty()) frame[std::size_t(pick(int(frame.size())))] = anyOp();
-            what = "replaced";
-            break;
+            return "replaced";
         case 5:
             setPixel(sources[std::size_t(pick(3))], pick(6), pick(7),
                      Colour(random()) | (pick(2) ? 0xFF000000 : 0));
-            what = "source changed";
-            break;
+            return "source changed";
         default:
-            what = "the same";
-            break;
+            return "the same";
         }
+    }
+};
+
+TEST_F(RandomFramesTest, RandomChangesFromFrameToFrameShowWhatDrawingInFullGives) {
+    std::vector<Op> frame;
+    for (int step = 0; step < 1000; ++step) {
+        const std::string what = change(frame);
         if (frame.size() > 16) frame.erase(frame.begin());
         ASSERT_NO_FATAL_FAILURE(
             expectFrameShown(frame, "step " + std::to_string(step) + ", " + what));

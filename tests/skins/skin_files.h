@@ -3,6 +3,7 @@
 // Temporary executable folders with small skin folders and settings files.
 
 #include "platform/core/bmp.h"
+#include "platform/harness.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>

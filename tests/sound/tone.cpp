@@ -172,53 +172,66 @@ bool ToneAnalysis::ok() const {
     return silentElsewhere && noClicks;
 }
 
+namespace {
+
+using Runs = std::vector<std::pair<std::size_t, std::size_t>>;
+
+// Runs of loud samples, split where they pause for longer than a tone would.
+Runs loudRuns(const std::vector<double>& x, int rate, double loudest) {
+    Runs runs;
+    const auto gap = std::size_t(ToneGapMs * rate / 1000);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (magnitude(x[i]) <= LoudFraction * loudest) continue;
+        if (runs.empty() || i - runs.back().second > gap) {
+            runs.push_back({i, i});
+        } else {
+            runs.back().second = i;
+        }
+    }
+    return runs;
+}
+
+// Run k as a tone: its own tenth, looked for up to halfway to its neighbours, its pitch,
+// length and ramps.
+Tone toneOf(const std::vector<double>& x, int rate, const ToneRules& rules, const Runs& runs,
+            std::size_t k) {
+    const double rampSamples = rules.rampMs * rate / 1000;
+    Tone tone;
+    tone.peak = largestIn(x, runs[k].first, runs[k].second + 1);
+    const std::size_t lo = k == 0 ? 0 : (runs[k - 1].second + runs[k].first) / 2;
+    const std::size_t hi =
+        k + 1 == runs.size() ? x.size() - 1 : (runs[k].second + runs[k + 1].first) / 2;
+    tone.first = runs[k].first;
+    tone.last = runs[k].second;
+    for (std::size_t i = lo; i <= hi; ++i) {
+        if (magnitude(x[i]) > LoudFraction * tone.peak) {
+            tone.first = std::min(tone.first, i);
+            tone.last = std::max(tone.last, i);
+        }
+    }
+    tone.lengthMs = double(tone.last - tone.first + 1) * 1000 / rate;
+    tone.hz = pitchOf(x, tone.first, tone.last, rate);
+    tone.pitchOk = std::fabs(tone.hz - rules.hz) <= rules.hz * rules.hzTolerance;
+    tone.lengthOk = std::fabs(tone.lengthMs - rules.lengthMs) <= rules.lengthToleranceMs;
+    const double period = rate / (tone.hz > 0 ? tone.hz : rules.hz);
+    tone.risesSteadily = steadyRamp(x, tone, period, rampSamples, true);
+    tone.fallsSteadily = steadyRamp(x, tone, period, rampSamples, false);
+    tone.levelHolds = levelHoldsBetweenRamps(x, tone, period, rampSamples);
+    return tone;
+}
+
+} // namespace
+
 ToneAnalysis analyseTones(const std::vector<double>& x, int rate, const ToneRules& rules) {
     ToneAnalysis result;
     const double loudest = largestIn(x, 0, x.size());
     const double floor = 2 * rules.quantum;
-
-    // Runs of loud samples, split where they pause for longer than a tone would.
-    std::vector<std::pair<std::size_t, std::size_t>> runs;
-    if (loudest > floor) {
-        const auto gap = std::size_t(ToneGapMs * rate / 1000);
-        for (std::size_t i = 0; i < x.size(); ++i) {
-            if (magnitude(x[i]) <= LoudFraction * loudest) continue;
-            if (runs.empty() || i - runs.back().second > gap) {
-                runs.push_back({i, i});
-            } else {
-                runs.back().second = i;
-            }
-        }
-    }
-
-    const double rampSamples = rules.rampMs * rate / 1000;
-    for (std::size_t k = 0; k < runs.size(); ++k) {
-        Tone tone;
-        tone.peak = largestIn(x, runs[k].first, runs[k].second + 1);
-        // Each tone's own tenth, looked for up to halfway to its neighbours.
-        const std::size_t lo = k == 0 ? 0 : (runs[k - 1].second + runs[k].first) / 2;
-        const std::size_t hi =
-            k + 1 == runs.size() ? x.size() - 1 : (runs[k].second + runs[k + 1].first) / 2;
-        tone.first = runs[k].first;
-        tone.last = runs[k].second;
-        for (std::size_t i = lo; i <= hi; ++i) {
-            if (magnitude(x[i]) > LoudFraction * tone.peak) {
-                tone.first = std::min(tone.first, i);
-                tone.last = std::max(tone.last, i);
-            }
-        }
-        tone.lengthMs = double(tone.last - tone.first + 1) * 1000 / rate;
-        tone.hz = pitchOf(x, tone.first, tone.last, rate);
-        tone.pitchOk = std::fabs(tone.hz - rules.hz) <= rules.hz * rules.hzTolerance;
-        tone.lengthOk = std::fabs(tone.lengthMs - rules.lengthMs) <= rules.lengthToleranceMs;
-        const double period = rate / (tone.hz > 0 ? tone.hz : rules.hz);
-        tone.risesSteadily = steadyRamp(x, tone, period, rampSamples, true);
-        tone.fallsSteadily = steadyRamp(x, tone, period, rampSamples, false);
-        tone.levelHolds = levelHoldsBetweenRamps(x, tone, period, rampSamples);
-        result.tones.push_back(tone);
-    }
+    const Runs runs = loudest > floor ? loudRuns(x, rate, loudest) : Runs{};
+    for (std::size_t k = 0; k < runs.size(); ++k)
+        result.tones.push_back(toneOf(x, rate, rules, runs, k));
 
     // The tones with their ramps are sound; everything else should be silence.
+    const double rampSamples = rules.rampMs * rate / 1000;
     double tonePeak = 0;
     std::vector<bool> inTone(x.size(), false);
     for (const Tone& t : result.tones) {

@@ -317,74 +317,83 @@ TEST_F(FrameTest, EveryDragMoveStartsFromTheWindowsPositionReadBack) {
     }
 }
 
+namespace {
+
+struct CaptureCase {
+    const char* what;
+    std::vector<std::int32_t> held;   // pressed in this order, the first on the title
+    std::int32_t lostAtX;             // window x of the pointer when the capture goes
+    std::vector<InputEvent> expected; // what the loss gives
+};
+const CaptureCase captureCases[] = {
+    {"one button", {ButtonLeft}, 110, {eventOf(ButtonRelease, ButtonLeft)}},
+    {"two buttons",
+     {ButtonRight, ButtonLeft},
+     110,
+     {eventOf(ButtonRelease, ButtonLeft), eventOf(ButtonRelease, ButtonRight)}},
+    {"two buttons, the pointer dragged out of the window",
+     {ButtonMiddle, ButtonLeft},
+     700,
+     {eventOf(ButtonRelease, ButtonLeft), eventOf(ButtonRelease, ButtonMiddle),
+      eventOf(MouseLeave)}},
+};
+
+void checkCaptureLost(const CaptureCase& c) {
+    HeadlessBackend backend;
+    installBackend(&backend);
+    FrameWindow frame;
+    frame.create(0, 0, 648, 511, "VORN", 0x000000, 0x000000);
+    std::vector<InputEvent> taken;
+    auto pump = [&] {
+        taken.clear();
+        InputEvent event;
+        while (pollEvent(event)) {
+            taken.push_back(event);
+            frame.handleFrameEvent(event);
+        }
+    };
+    backend.movePointer(100, 10); // only sets the reference
+    backend.movePointer(101, 10); // enters
+    backend.movePointer(100, 10);
+    for (std::int32_t button : c.held) backend.press(button);
+    backend.movePointer(c.lostAtX, 12);
+    pump();
+    ASSERT_EQ(frame.dragging, 1);
+    const std::int32_t windowX = backend.windowX, windowY = backend.windowY;
+    ASSERT_EQ(windowX, 316 + c.lostAtX - 100); // the drag went on while captured
+
+    backend.loseCapture();
+    pump();
+    ASSERT_EQ(taken.size(), c.expected.size());
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(taken[i].kind, c.expected[i].kind);
+        EXPECT_EQ(taken[i].x, c.expected[i].x);
+    }
+    EXPECT_EQ(frame.dragging, 0);
+    EXPECT_EQ(frame.pointerX, c.lostAtX);
+    EXPECT_EQ(frame.pointerY, 12);
+
+    backend.movePointer(120, 14); // may only enter again
+    backend.movePointer(125, 16);
+    pump();
+    EXPECT_EQ(backend.windowX, windowX);
+    EXPECT_EQ(backend.windowY, windowY);
+    EXPECT_EQ(frame.pointerX, 125);
+    EXPECT_EQ(frame.pointerY, 16);
+
+    frame.destroyFrame();
+    installBackend(nullptr);
+}
+
+} // namespace
+
 // Another program took the pointer during a drag, and the buttons were let go over it: each
 // held button is released once, the stored pointer stays where it was, and afterwards the
 // pointer moves the pointer, not the window.
 TEST(FrameCaptureLost, ReleasesEveryHeldButtonAndEndsTheDrag) {
-    struct Case {
-        const char* what;
-        std::vector<std::int32_t> held;   // pressed in this order, the first on the title
-        std::int32_t lostAtX;             // window x of the pointer when the capture goes
-        std::vector<InputEvent> expected; // what the loss gives
-    };
-    const Case cases[] = {
-        {"one button", {ButtonLeft}, 110, {eventOf(ButtonRelease, ButtonLeft)}},
-        {"two buttons",
-         {ButtonRight, ButtonLeft},
-         110,
-         {eventOf(ButtonRelease, ButtonLeft), eventOf(ButtonRelease, ButtonRight)}},
-        {"two buttons, the pointer dragged out of the window",
-         {ButtonMiddle, ButtonLeft},
-         700,
-         {eventOf(ButtonRelease, ButtonLeft), eventOf(ButtonRelease, ButtonMiddle),
-          eventOf(MouseLeave)}},
-    };
-    for (const Case& c : cases) {
+    for (const CaptureCase& c : captureCases) {
         SCOPED_TRACE(c.what);
-        HeadlessBackend backend;
-        installBackend(&backend);
-        FrameWindow frame;
-        frame.create(0, 0, 648, 511, "VORN", 0x000000, 0x000000);
-        std::vector<InputEvent> taken;
-        auto pump = [&] {
-            taken.clear();
-            InputEvent event;
-            while (pollEvent(event)) {
-                taken.push_back(event);
-                frame.handleFrameEvent(event);
-            }
-        };
-        backend.movePointer(100, 10); // only sets the reference
-        backend.movePointer(101, 10); // enters
-        backend.movePointer(100, 10);
-        for (std::int32_t button : c.held) backend.press(button);
-        backend.movePointer(c.lostAtX, 12);
-        pump();
-        ASSERT_EQ(frame.dragging, 1);
-        const std::int32_t windowX = backend.windowX, windowY = backend.windowY;
-        ASSERT_EQ(windowX, 316 + c.lostAtX - 100); // the drag went on while captured
-
-        backend.loseCapture();
-        pump();
-        ASSERT_EQ(taken.size(), c.expected.size());
-        for (std::size_t i = 0; i < taken.size(); ++i) {
-            SCOPED_TRACE(i);
-            EXPECT_EQ(taken[i].kind, c.expected[i].kind);
-            EXPECT_EQ(taken[i].x, c.expected[i].x);
-        }
-        EXPECT_EQ(frame.dragging, 0);
-        EXPECT_EQ(frame.pointerX, c.lostAtX);
-        EXPECT_EQ(frame.pointerY, 12);
-
-        backend.movePointer(120, 14); // may only enter again
-        backend.movePointer(125, 16);
-        pump();
-        EXPECT_EQ(backend.windowX, windowX);
-        EXPECT_EQ(backend.windowY, windowY);
-        EXPECT_EQ(frame.pointerX, 125);
-        EXPECT_EQ(frame.pointerY, 16);
-
-        frame.destroyFrame();
-        installBackend(nullptr);
+        checkCaptureLost(c);
     }
 }

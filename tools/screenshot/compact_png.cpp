@@ -201,32 +201,18 @@ void atLeastTwo(std::vector<std::uint32_t>& counts) {
     }
 }
 
-void writeBlock(BitWriter& bits, const Token* tokens, std::size_t count, bool last) {
-    std::vector<std::uint32_t> literalCounts(286, 0), distanceCounts(30, 0);
-    for (std::size_t t = 0; t < count; ++t) {
-        if (tokens[t].length == 0) {
-            ++literalCounts[tokens[t].value];
-        } else {
-            ++literalCounts[std::size_t(257 + lengthCode(tokens[t].length))];
-            ++distanceCounts[std::size_t(distanceCode(tokens[t].value))];
-        }
-    }
-    literalCounts[256] = 1;
-    atLeastTwo(literalCounts);
-    atLeastTwo(distanceCounts);
-    const std::vector<int> literalLengths = codeLengths(literalCounts, 15);
-    const std::vector<int> distanceLengths = codeLengths(distanceCounts, 15);
-    std::size_t literals = 286, distances = 30;
-    while (literals > 257 && literalLengths[literals - 1] == 0) --literals;
-    while (distances > 1 && distanceLengths[distances - 1] == 0) --distances;
+struct LengthSymbol {
+    int symbol, extra;
+};
 
-    // Both lists of lengths in one, runs of zeros shortened with symbols 17 and 18.
+// Both lists of code lengths in one, runs of zeros shortened with symbols 17 and 18.
+std::vector<LengthSymbol> lengthSymbols(const std::vector<int>& literalLengths,
+                                        std::size_t literals,
+                                        const std::vector<int>& distanceLengths,
+                                        std::size_t distances) {
     std::vector<int> sequence(literalLengths.begin(), literalLengths.begin() + long(literals));
     sequence.insert(sequence.end(), distanceLengths.begin(),
                     distanceLengths.begin() + long(distances));
-    struct LengthSymbol {
-        int symbol, extra;
-    };
     std::vector<LengthSymbol> symbols;
     for (std::size_t k = 0; k < sequence.size();) {
         std::size_t run = 0;
@@ -242,6 +228,17 @@ void writeBlock(BitWriter& bits, const Token* tokens, std::size_t count, bool la
             ++k;
         }
     }
+    return symbols;
+}
+
+// The block's header: its kind and the code lengths of both codes, themselves coded.
+void writeCodes(BitWriter& bits, bool last, const std::vector<int>& literalLengths,
+                const std::vector<int>& distanceLengths) {
+    std::size_t literals = 286, distances = 30;
+    while (literals > 257 && literalLengths[literals - 1] == 0) --literals;
+    while (distances > 1 && distanceLengths[distances - 1] == 0) --distances;
+    const std::vector<LengthSymbol> symbols =
+        lengthSymbols(literalLengths, literals, distanceLengths, distances);
     std::vector<std::uint32_t> lengthCounts(19, 0);
     for (const LengthSymbol& s : symbols) ++lengthCounts[std::size_t(s.symbol)];
     atLeastTwo(lengthCounts);
@@ -262,6 +259,24 @@ void writeBlock(BitWriter& bits, const Token* tokens, std::size_t count, bool la
         if (s.symbol == 17) bits.put(std::uint32_t(s.extra), 3);
         if (s.symbol == 18) bits.put(std::uint32_t(s.extra), 7);
     }
+}
+
+void writeBlock(BitWriter& bits, const Token* tokens, std::size_t count, bool last) {
+    std::vector<std::uint32_t> literalCounts(286, 0), distanceCounts(30, 0);
+    for (std::size_t t = 0; t < count; ++t) {
+        if (tokens[t].length == 0) {
+            ++literalCounts[tokens[t].value];
+        } else {
+            ++literalCounts[std::size_t(257 + lengthCode(tokens[t].length))];
+            ++distanceCounts[std::size_t(distanceCode(tokens[t].value))];
+        }
+    }
+    literalCounts[256] = 1;
+    atLeastTwo(literalCounts);
+    atLeastTwo(distanceCounts);
+    const std::vector<int> literalLengths = codeLengths(literalCounts, 15);
+    const std::vector<int> distanceLengths = codeLengths(distanceCounts, 15);
+    writeCodes(bits, last, literalLengths, distanceLengths);
 
     const std::vector<std::uint32_t> literalCodes = canonicalCodes(literalLengths);
     const std::vector<std::uint32_t> distanceCodes = canonicalCodes(distanceLengths);

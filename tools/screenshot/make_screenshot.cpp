@@ -6,6 +6,7 @@
 
 #include "app/game_app.h"
 #include "app/harness.h"
+#include "platform/harness.h"
 #include "platform/headless/headless.h"
 #include "tools/screenshot/compact_png.h"
 

@@ -40,10 +40,9 @@ std::string contents(FileSystem& system, const std::string& path) {
     return bytes;
 }
 
-// What a system answers to the calls the game makes, one line each. Every call happens in
-// the same order on both systems, so the lines must be the same.
-std::vector<std::string> answers(FileSystem& system, const std::string& dir) {
-    std::vector<std::string> out;
+using Answers = std::vector<std::string>;
+
+void listingAnswers(FileSystem& system, const std::string& dir, Answers& out) {
     for (const std::string& folder : {dir, dir + "/sub", dir + "\\sub", dir + "/missing"}) {
         std::string line = "list " + folder.substr(dir.size()) + ":";
         system.forEachEntry(folder, [&](const char* name, const EntryAttributes& a) {
@@ -56,8 +55,11 @@ std::vector<std::string> answers(FileSystem& system, const std::string& dir) {
         out.push_back("kind " + name + ": " + kindName(system.kindOf(dir + name)));
         out.push_back("writable " + name + ": " + std::to_string(system.canWrite(dir + name)));
     }
+}
 
-    // An existing file: reads up to its end, seeks, writes in place and past its end.
+// An existing file: reads up to its end, seeks, writes in place and past its end. A missing
+// one is made where its folder is, and nowhere else.
+void fileAnswers(FileSystem& system, const std::string& dir, Answers& out) {
     File* file = system.openFile(dir + "/a");
     out.push_back("open a: " + std::to_string(file != nullptr));
     if (file) {
@@ -75,7 +77,6 @@ std::vector<std::string> answers(FileSystem& system, const std::string& dir) {
     }
     out.push_back("a holds " + contents(system, dir + "/a"));
 
-    // A missing file is made where its folder is, and nowhere else.
     file = system.openFile(dir + "\\new");
     out.push_back("open new: " + std::to_string(file != nullptr));
     if (file) {
@@ -86,9 +87,12 @@ std::vector<std::string> answers(FileSystem& system, const std::string& dir) {
     out.push_back("new holds " + contents(system, dir + "/new"));
     out.push_back("open in missing folder: " +
                   std::to_string(system.openFile(dir + "/missing/x") != nullptr));
+}
 
-    // A folder opens with nothing to read or write, and does not open for reading.
-    file = system.openFile(dir + "/sub");
+// A folder opens with nothing to read or write, and does not open for reading; files and
+// folders are made where their folder is.
+void folderAnswers(FileSystem& system, const std::string& dir, Answers& out) {
+    File* file = system.openFile(dir + "/sub");
     out.push_back("open sub: " + std::to_string(file != nullptr));
     if (file) {
         char buffer[4];
@@ -109,6 +113,15 @@ std::vector<std::string> answers(FileSystem& system, const std::string& dir) {
     for (const std::string name : {"/sub", "/made", "/missing/x", "/a"})
         out.push_back("make folder " + name + ": " + std::to_string(system.makeFolder(dir + name)));
     out.push_back("kind made: " + kindName(system.kindOf(dir + "/made")));
+}
+
+// What a system answers to the calls the game makes, one line each. Every call happens in
+// the same order on both systems, so the lines must be the same.
+Answers answers(FileSystem& system, const std::string& dir) {
+    Answers out;
+    listingAnswers(system, dir, out);
+    fileAnswers(system, dir, out);
+    folderAnswers(system, dir, out);
     return out;
 }
 
