@@ -588,10 +588,3 @@ void X11Backend::answerPing(const XClientMessageEvent& ping) {
     reply.xclient.window = root_;
     XSendEvent(display_, root_, False, SubstructureNotifyMask | SubstructureRedirectMask, &reply);
 }
-
-Backend& systemBackend() {
-    // Never destroyed: module-level objects may still reach the window while the exit
-    // destroys them.
-    static X11Backend* backend = new X11Backend;
-    return *backend;
-}

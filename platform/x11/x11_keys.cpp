@@ -1,49 +1,13 @@
 #include "platform/x11/x11_keys.h"
 
+#include "platform/core/linux_keys.h"
+
 #include <X11/keysym.h>
 
 namespace {
 
-// evdev numbers the keys of a PC keyboard by their set-1 scancode up to F12 (88); past it,
-// the extended keys have numbers of their own.
+// An evdev numbering has the Linux key codes plus 8.
 constexpr std::uint32_t EvdevOffset = 8;
-constexpr std::uint32_t EvdevSameAsPc = 88;
-
-struct EvdevToPc {
-    std::uint32_t evdev;
-    std::uint8_t scancode;
-};
-
-constexpr EvdevToPc EvdevExtended[] = {
-    {96, 0x1C},  // keypad Enter
-    {97, 0x1D},  // right Ctrl
-    {98, 0x35},  // keypad /
-    {99, 0x37},  // Print Screen
-    {100, 0x38}, // right Alt
-    {102, 0x47}, // Home
-    {103, 0x48}, // Up
-    {104, 0x49}, // Page Up
-    {105, 0x4B}, // Left
-    {106, 0x4D}, // Right
-    {107, 0x4F}, // End
-    {108, 0x50}, // Down
-    {109, 0x51}, // Page Down
-    {110, 0x52}, // Insert
-    {111, 0x53}, // Delete
-    {125, 0x5B}, // left Windows
-    {126, 0x5C}, // right Windows
-    {127, 0x5D}, // Menu
-};
-
-std::int32_t fromEvdev(unsigned keycode) {
-    if (keycode < EvdevOffset) return 0;
-    const std::uint32_t evdev = keycode - EvdevOffset;
-    // 84 is unused; 85 (Zenkaku) and 89..95 are keys of other keyboards.
-    if (evdev >= 1 && evdev <= EvdevSameAsPc && evdev != 84 && evdev != 85) return evdev;
-    for (const EvdevToPc& key : EvdevExtended)
-        if (key.evdev == evdev) return key.scancode;
-    return 0;
-}
 
 struct KeysymToPc {
     unsigned long keysym;
@@ -167,26 +131,9 @@ std::int32_t fromKeysym(unsigned long keysym) {
 } // namespace
 
 std::int32_t pcScancodeOfKey(unsigned keycode, unsigned long unshiftedKeysym, bool evdevKeycodes) {
-    if (evdevKeycodes)
-        if (const std::int32_t code = fromEvdev(keycode)) return code;
+    if (evdevKeycodes && keycode >= EvdevOffset)
+        if (const std::int32_t code = pcScancodeFromEvdev(keycode - EvdevOffset)) return code;
     return fromKeysym(unshiftedKeysym);
-}
-
-std::int32_t keyCharacter(unsigned long unshiftedKeysym) {
-    switch (unshiftedKeysym) {
-    case XK_Return:
-    case XK_KP_Enter:
-        return 13;
-    case XK_Escape:
-        return 27;
-    case XK_BackSpace:
-        return 8;
-    case XK_Tab:
-        return 9;
-    default:
-        // The keysyms of printable ASCII are the characters themselves.
-        return unshiftedKeysym >= 32 && unshiftedKeysym < 127 ? std::int32_t(unshiftedKeysym) : 0;
-    }
 }
 
 bool looksLikeEvdev(unsigned long keysymAt9, unsigned long keysymAt111) {

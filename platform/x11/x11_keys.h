@@ -2,6 +2,8 @@
 
 // Keys of an X server as the codes the game uses; no display needed.
 
+#include "platform/core/linux_keys.h"
+
 #include <cstdint>
 
 // PC set-1 scancode (extended keys without their E0 prefix) of an X key. evdevKeycodes:
@@ -10,10 +12,6 @@
 // and for keys a server numbers outside that table (a client may bind a spare keycode),
 // the key's unshifted keysym tells. 0 for keys we do not map.
 std::int32_t pcScancodeOfKey(unsigned keycode, unsigned long unshiftedKeysym, bool evdevKeycodes);
-
-// The character a key gives without any shift state, from its unshifted keysym: its ASCII
-// character, 13 for Enter, 27 for Escape, 8 for Backspace, 9 for Tab, else 0.
-std::int32_t keyCharacter(unsigned long unshiftedKeysym);
 
 // Whether the keysyms two keycodes give tell an evdev numbering: Escape at 9 and Up at 111.
 // (The older XFree86 numbering has Escape at 9 too, but Print at 111.)

@@ -1,0 +1,561 @@
+// The game's window on a Wayland compositor: an xdg-shell toplevel of one size whose picture
+// goes to the compositor in shared-memory buffers, only the changed area each time; moved
+// by the compositor's own interactive move, minimized on request.
+
+#include "platform/wayland/wayland_backend.h"
+
+#include "platform/wayland/wayland_calls.h"
+
+#include <poll.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <utility>
+
+namespace {
+
+// The desktop file's name without ".desktop": the desktop finds the window's icon by it.
+constexpr const char* AppId = "vorn";
+
+std::uint32_t steadyMs() {
+    using namespace std::chrono;
+    return std::uint32_t(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+[[noreturn]] void cannotOpen(const char* why) {
+    std::fprintf(stderr, "vorn: cannot open the window: %s\n", why);
+    std::exit(1);
+}
+
+// Without the compositor the game has no window left and nobody can end it.
+[[noreturn]] void connectionLost() {
+    std::fprintf(stderr, "vorn: the connection to the Wayland compositor was lost\n");
+    std::exit(1);
+}
+
+template <typename T>
+T* bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface,
+        std::uint32_t offered, std::uint32_t wanted) {
+    return static_cast<T*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
+}
+
+} // namespace
+
+// The listeners, with the backend as their data.
+struct WaylandBackend::Events {
+    static WaylandBackend& of(void* data) { return *static_cast<WaylandBackend*>(data); }
+
+    static void global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
+                       std::uint32_t version) {
+        WaylandBackend& b = of(data);
+        if (std::strcmp(interface, wl_compositor_interface.name) == 0) {
+            b.compositor_ =
+                bind<wl_compositor>(registry, name, &wl_compositor_interface, version, 4);
+            b.compositorVersion_ = std::min(version, 4u);
+        } else if (std::strcmp(interface, wl_shm_interface.name) == 0) {
+            b.shm_ = bind<wl_shm>(registry, name, &wl_shm_interface, version, 1);
+        } else if (std::strcmp(interface, xdg_wm_base_interface.name) == 0) {
+            b.wmBase_ = bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, 5);
+            xdg_wm_base_add_listener(b.wmBase_, &wmBaseListener, &b);
+        } else if (std::strcmp(interface, zxdg_decoration_manager_v1_interface.name) == 0) {
+            b.decorations_ = bind<zxdg_decoration_manager_v1>(
+                registry, name, &zxdg_decoration_manager_v1_interface, version, 1);
+        } else if (std::strcmp(interface, wl_seat_interface.name) == 0 && !b.seat_) {
+            b.seat_ = bind<wl_seat>(registry, name, &wl_seat_interface, version, 5);
+            wl_seat_add_listener(b.seat_, &seatListener, &b);
+        } else if (std::strcmp(interface, wl_output_interface.name) == 0 && version >= 2) {
+            Output output;
+            output.output = bind<wl_output>(registry, name, &wl_output_interface, version, 2);
+            output.name = name;
+            b.outputs_.push_back(output);
+            wl_output_add_listener(output.output, &outputListener, &b);
+        }
+    }
+    static void globalRemove(void* data, wl_registry*, std::uint32_t name) {
+        WaylandBackend& b = of(data);
+        for (auto o = b.outputs_.begin(); o != b.outputs_.end(); ++o) {
+            if (o->name != name) continue;
+            std::erase(b.entered_, o->output);
+            wl_output_destroy(o->output);
+            b.outputs_.erase(o);
+            b.scaleMayHaveChanged();
+            return;
+        }
+    }
+    static constexpr wl_registry_listener registryListener{global, globalRemove};
+
+    static void ping(void*, xdg_wm_base* base, std::uint32_t serial) {
+        xdg_wm_base_pong(base, serial);
+    }
+    static constexpr xdg_wm_base_listener wmBaseListener{ping};
+
+    static void outputGeometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t,
+                               std::int32_t, std::int32_t, const char*, const char*, std::int32_t) {
+    }
+    static void outputMode(void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t,
+                           std::int32_t) {}
+    static void outputDone(void* data, wl_output*) { of(data).scaleMayHaveChanged(); }
+    static void outputScale(void* data, wl_output* output, std::int32_t factor) {
+        for (Output& o : of(data).outputs_)
+            if (o.output == output) o.scale = std::max(1, factor);
+    }
+    static void outputName(void*, wl_output*, const char*) {}
+    static void outputDescription(void*, wl_output*, const char*) {}
+    static constexpr wl_output_listener outputListener{
+        outputGeometry, outputMode, outputDone, outputScale, outputName, outputDescription};
+
+    static void surfaceEnter(void* data, wl_surface*, wl_output* output) {
+        WaylandBackend& b = of(data);
+        if (std::find(b.entered_.begin(), b.entered_.end(), output) == b.entered_.end())
+            b.entered_.push_back(output);
+        b.scaleMayHaveChanged();
+    }
+    static void surfaceLeave(void* data, wl_surface*, wl_output* output) {
+        WaylandBackend& b = of(data);
+        std::erase(b.entered_, output);
+        b.scaleMayHaveChanged();
+    }
+    static constexpr wl_surface_listener surfaceListener{surfaceEnter, surfaceLeave};
+
+    static void surfaceConfigure(void* data, xdg_surface* surface, std::uint32_t serial) {
+        WaylandBackend& b = of(data);
+        xdg_surface_ack_configure(surface, serial);
+        b.configured_ = true;
+        b.input_.activated(b.activatedPending_);
+    }
+    static constexpr xdg_surface_listener xdgSurfaceListener{surfaceConfigure};
+
+    // The size asked for is not ours to take: the window has one size.
+    static void toplevelConfigure(void* data, xdg_toplevel*, std::int32_t, std::int32_t,
+                                  wl_array* states) {
+        WaylandBackend& b = of(data);
+        b.activatedPending_ = false;
+        const auto* state = static_cast<const std::uint32_t*>(states->data);
+        for (std::size_t i = 0; i < states->size / sizeof(std::uint32_t); ++i)
+            if (state[i] == XDG_TOPLEVEL_STATE_ACTIVATED) b.activatedPending_ = true;
+    }
+    static void toplevelClose(void* data, xdg_toplevel*) { of(data).input_.closeRequested(); }
+    static void toplevelBounds(void*, xdg_toplevel*, std::int32_t, std::int32_t) {}
+    static void toplevelCapabilities(void*, xdg_toplevel*, wl_array*) {}
+    static constexpr xdg_toplevel_listener toplevelListener{toplevelConfigure, toplevelClose,
+                                                            toplevelBounds, toplevelCapabilities};
+
+    static void bufferRelease(void* data, wl_buffer* buffer) {
+        for (Buffer& b : of(data).buffers_)
+            if (b.buffer == buffer) b.busy = false;
+    }
+    static constexpr wl_buffer_listener bufferListener{bufferRelease};
+
+    static void seatCapabilities(void* data, wl_seat*, std::uint32_t capabilities) {
+        of(data).seatCapabilities(capabilities);
+    }
+    static void seatName(void*, wl_seat*, const char*) {}
+    static constexpr wl_seat_listener seatListener{seatCapabilities, seatName};
+
+    static void pointerEnter(void* data, wl_pointer*, std::uint32_t, wl_surface* surface,
+                             wl_fixed_t x, wl_fixed_t y) {
+        WaylandBackend& b = of(data);
+        if (surface != b.surface_) return;
+        b.input_.pointerEnter(wl_fixed_to_double(x), wl_fixed_to_double(y));
+    }
+    static void pointerLeave(void* data, wl_pointer*, std::uint32_t, wl_surface* surface) {
+        WaylandBackend& b = of(data);
+        if (surface == b.surface_) b.input_.pointerLeave();
+    }
+    static void pointerMotion(void* data, wl_pointer*, std::uint32_t time, wl_fixed_t x,
+                              wl_fixed_t y) {
+        of(data).input_.pointerMotion(time, wl_fixed_to_double(x), wl_fixed_to_double(y));
+    }
+    static void pointerButton(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t time,
+                              std::uint32_t button, std::uint32_t state) {
+        of(data).input_.pointerButton(serial, time, button,
+                                      state == WL_POINTER_BUTTON_STATE_PRESSED);
+    }
+    static void pointerAxis(void* data, wl_pointer*, std::uint32_t time, std::uint32_t axis,
+                            wl_fixed_t value) {
+        WaylandBackend& b = of(data);
+        if (axis != WL_POINTER_AXIS_VERTICAL_SCROLL) return;
+        b.input_.pointerScroll(time, wl_fixed_to_double(value),
+                               std::exchange(b.scrollDiscrete_, 0));
+    }
+    static void pointerFrame(void*, wl_pointer*) {}
+    static void pointerAxisSource(void*, wl_pointer*, std::uint32_t) {}
+    static void pointerAxisStop(void*, wl_pointer*, std::uint32_t, std::uint32_t) {}
+    // Comes before the turn it belongs to.
+    static void pointerAxisDiscrete(void* data, wl_pointer*, std::uint32_t axis,
+                                    std::int32_t discrete) {
+        if (axis == WL_POINTER_AXIS_VERTICAL_SCROLL) of(data).scrollDiscrete_ = discrete;
+    }
+    static void pointerAxisValue120(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
+    static constexpr wl_pointer_listener pointerListener{
+        pointerEnter, pointerLeave,      pointerMotion,   pointerButton,       pointerAxis,
+        pointerFrame, pointerAxisSource, pointerAxisStop, pointerAxisDiscrete, pointerAxisValue120};
+
+    static void keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
+                       std::uint32_t size) {
+        WaylandBackend& b = of(data);
+        if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0) {
+            void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (text != MAP_FAILED) {
+                b.input_.keys().setKeymap(static_cast<const char*>(text), size);
+                munmap(text, size);
+            }
+        }
+        close(fd);
+    }
+    static void keyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
+    static void keyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) {
+        of(data).input_.keyboardLeave();
+    }
+    static void key(void* data, wl_keyboard*, std::uint32_t, std::uint32_t time, std::uint32_t key,
+                    std::uint32_t state) {
+        of(data).input_.key(time, key, state == WL_KEYBOARD_KEY_STATE_PRESSED, steadyMs());
+    }
+    static void modifiers(void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed,
+                          std::uint32_t latched, std::uint32_t locked, std::uint32_t group) {
+        of(data).input_.keys().setModifiers(depressed, latched, locked, group);
+    }
+    static void repeatInfo(void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay) {
+        of(data).input_.repeatInfo(rate, delay);
+    }
+    static constexpr wl_keyboard_listener keyboardListener{keymap, keyboardEnter, keyboardLeave,
+                                                           key,    modifiers,     repeatInfo};
+};
+
+bool WaylandBackend::connect() {
+    if (display_) return true;
+    if (!loadWayland()) return false;
+    display_ = wl_display_connect(nullptr);
+    if (!display_) return false;
+    registry_ = wl_display_get_registry(display_);
+    wl_registry_add_listener(registry_, &Events::registryListener, this);
+    // The globals, then what the bound ones tell at once (the outputs' scales, the seat's
+    // devices).
+    if (wl_display_roundtrip(display_) < 0 || wl_display_roundtrip(display_) < 0 || !compositor_ ||
+        !shm_ || !wmBase_) {
+        // The proxies go with the connection; nothing of it is used again.
+        wl_display_disconnect(display_);
+        display_ = nullptr;
+        registry_ = nullptr;
+        compositor_ = nullptr;
+        shm_ = nullptr;
+        wmBase_ = nullptr;
+        decorations_ = nullptr;
+        seat_ = nullptr;
+        pointer_ = nullptr;
+        keyboard_ = nullptr;
+        outputs_.clear();
+        return false;
+    }
+    return true;
+}
+
+void WaylandBackend::seatCapabilities(std::uint32_t capabilities) {
+    const bool pointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
+    const bool keyboard = capabilities & WL_SEAT_CAPABILITY_KEYBOARD;
+    if (pointer && !pointer_) {
+        pointer_ = wl_seat_get_pointer(seat_);
+        wl_pointer_add_listener(pointer_, &Events::pointerListener, this);
+    } else if (!pointer && pointer_) {
+        wl_pointer_destroy(pointer_);
+        pointer_ = nullptr;
+    }
+    if (keyboard && !keyboard_) {
+        keyboard_ = wl_seat_get_keyboard(seat_);
+        wl_keyboard_add_listener(keyboard_, &Events::keyboardListener, this);
+    } else if (!keyboard && keyboard_) {
+        input_.keyboardLeave();
+        wl_keyboard_destroy(keyboard_);
+        keyboard_ = nullptr;
+    }
+}
+
+bool WaylandBackend::openWindow(std::int32_t width, std::int32_t height) {
+    closeWindow();
+    if (width <= 0 || height <= 0) return false;
+    if (!connect()) cannotOpen("no Wayland display");
+    width_ = width;
+    height_ = height;
+    input_.reset(width, height);
+    scale_ = outputScale();
+
+    surface_ = wl_compositor_create_surface(compositor_);
+    wl_surface_add_listener(surface_, &Events::surfaceListener, this);
+    xdgSurface_ = xdg_wm_base_get_xdg_surface(wmBase_, surface_);
+    xdg_surface_add_listener(xdgSurface_, &Events::xdgSurfaceListener, this);
+    toplevel_ = xdg_surface_get_toplevel(xdgSurface_);
+    xdg_toplevel_add_listener(toplevel_, &Events::toplevelListener, this);
+    xdg_toplevel_set_title(toplevel_, "VORN");
+    xdg_toplevel_set_app_id(toplevel_, AppId);
+    // One size: a tiling compositor then floats the window.
+    xdg_toplevel_set_min_size(toplevel_, width, height);
+    xdg_toplevel_set_max_size(toplevel_, width, height);
+    // The game draws its own title bar and border.
+    if (decorations_) {
+        zxdg_toplevel_decoration_v1* decoration =
+            zxdg_decoration_manager_v1_get_toplevel_decoration(decorations_, toplevel_);
+        zxdg_toplevel_decoration_v1_set_mode(decoration,
+                                             ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
+    }
+    // Committed without a picture: the compositor answers with the window's first
+    // configure while the game loads its pictures.
+    wl_surface_commit(surface_);
+    wl_display_flush(display_);
+    return true;
+}
+
+void WaylandBackend::closeWindow() {
+    destroyBuffers();
+    if (toplevel_) xdg_toplevel_destroy(toplevel_);
+    if (xdgSurface_) xdg_surface_destroy(xdgSurface_);
+    if (surface_) wl_surface_destroy(surface_);
+    toplevel_ = nullptr;
+    xdgSurface_ = nullptr;
+    surface_ = nullptr;
+    configured_ = false;
+    entered_.clear();
+}
+
+std::int32_t WaylandBackend::outputScale() const {
+    // On the outputs it is on; before it is on any, the largest there is.
+    std::int32_t scale = 1;
+    for (const Output& o : outputs_) {
+        const bool on = std::find(entered_.begin(), entered_.end(), o.output) != entered_.end();
+        if (on || entered_.empty()) scale = std::max(scale, o.scale);
+    }
+    return scale;
+}
+
+void WaylandBackend::scaleMayHaveChanged() {
+    const std::int32_t scale = outputScale();
+    if (!surface_ || scale == scale_) return;
+    scale_ = scale;
+    if (!shown_) return;
+    destroyBuffers();
+    lost_ = true;
+}
+
+void WaylandBackend::dispatch(std::int32_t timeoutMs) {
+    while (wl_display_prepare_read(display_) != 0) wl_display_dispatch_pending(display_);
+    // What we asked must be on its way before we wait for answers.
+    while (wl_display_flush(display_) < 0 && errno == EAGAIN) {
+        pollfd out{wl_display_get_fd(display_), POLLOUT, 0};
+        poll(&out, 1, -1);
+    }
+    pollfd in{wl_display_get_fd(display_), POLLIN, 0};
+    if (poll(&in, 1, timeoutMs) > 0 && (in.revents & POLLIN)) {
+        if (wl_display_read_events(display_) < 0) connectionLost();
+    } else {
+        wl_display_cancel_read(display_);
+        if (in.revents & (POLLERR | POLLHUP)) connectionLost();
+    }
+    if (wl_display_dispatch_pending(display_) < 0) connectionLost();
+}
+
+void WaylandBackend::waitConfigured() {
+    while (!configured_) dispatch(-1);
+}
+
+bool WaylandBackend::createBuffer(Buffer& buffer) {
+    const std::int32_t width = width_ * scale_, height = height_ * scale_;
+    const std::int32_t stride = width * std::int32_t(sizeof(Colour));
+    const std::size_t bytes = std::size_t(stride) * std::size_t(height);
+    const int fd = memfd_create("vorn", MFD_CLOEXEC);
+    if (fd < 0) return false;
+    void* memory = MAP_FAILED;
+    if (ftruncate(fd, off_t(bytes)) == 0)
+        memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (memory == MAP_FAILED) {
+        close(fd);
+        return false;
+    }
+    wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, std::int32_t(bytes));
+    // Our words 0xAARRGGBB are the compositor's XRGB8888, the alpha byte unread.
+    buffer.buffer =
+        wl_shm_pool_create_buffer(pool, 0, width, height, stride, WL_SHM_FORMAT_XRGB8888);
+    wl_shm_pool_destroy(pool);
+    close(fd);
+    wl_buffer_add_listener(buffer.buffer, &Events::bufferListener, this);
+    buffer.pixels = static_cast<Colour*>(memory);
+    buffer.bytes = bytes;
+    buffer.busy = false;
+    buffer.staleAll = true;
+    return true;
+}
+
+void WaylandBackend::destroyBuffers() {
+    for (Buffer& b : buffers_) {
+        if (b.buffer) wl_buffer_destroy(b.buffer);
+        if (b.pixels) munmap(b.pixels, b.bytes);
+        b = Buffer{};
+    }
+    shownBuffer_ = -1;
+    shown_ = false;
+}
+
+// A buffer the compositor does not hold: one that is free, else a new one, else the first
+// that the compositor gives back.
+WaylandBackend::Buffer* WaylandBackend::freeBuffer() {
+    for (int round = 0;; ++round) {
+        for (Buffer& b : buffers_)
+            if (b.buffer && !b.busy) return &b;
+        for (Buffer& b : buffers_)
+            if (!b.buffer) return createBuffer(b) ? &b : nullptr;
+        dispatch(round == 0 ? 0 : 100);
+        if (round > 50) return nullptr; // a compositor that keeps them all
+    }
+}
+
+void WaylandBackend::copyArea(Buffer& buffer, const Colour* pixels, const PixelRect& area) const {
+    const auto x0 = std::int32_t(area.x0), columns = std::int32_t(area.x1 - area.x0 + 1);
+    const std::size_t bufferWidth = std::size_t(width_) * std::size_t(scale_);
+    for (auto y = std::int32_t(area.y0); y <= std::int32_t(area.y1); ++y) {
+        const Colour* from = pixels + std::size_t(y) * std::size_t(width_) + std::size_t(x0);
+        Colour* to =
+            buffer.pixels + std::size_t(y) * scale_ * bufferWidth + std::size_t(x0) * scale_;
+        if (scale_ == 1) {
+            std::memcpy(to, from, std::size_t(columns) * sizeof(Colour));
+            continue;
+        }
+        // Each picture pixel an s x s block: one row made, then copied below itself.
+        Colour* out = to;
+        for (std::int32_t c = 0; c < columns; ++c)
+            for (std::int32_t k = 0; k < scale_; ++k) *out++ = from[c];
+        for (std::int32_t k = 1; k < scale_; ++k)
+            std::memcpy(to + std::size_t(k) * bufferWidth, to,
+                        std::size_t(columns) * scale_ * sizeof(Colour));
+    }
+}
+
+void WaylandBackend::show(const Colour* pixels, std::int32_t width, std::int32_t height,
+                          const PixelRect& area) {
+    if (!surface_ || !pixels || width != width_ || height != height_) return;
+    waitConfigured();
+    const PixelRect whole{0, 0, width - 1, height - 1};
+    PixelRect part = shown_ ? area : whole;
+    if (!clipTo(whole, part)) return;
+    Buffer* buffer = freeBuffer();
+    if (!buffer) {
+        lost_ = true; // shown in full once the compositor gives a buffer back
+        return;
+    }
+    // The buffer is as it was when last shown: what changed since then comes too.
+    PixelRect fill = buffer->staleAll ? whole : unite(buffer->stale, part);
+    copyArea(*buffer, pixels, fill);
+    for (Buffer& other : buffers_) {
+        if (&other == buffer || !other.buffer || other.staleAll) continue;
+        other.stale = unite(other.stale, part);
+    }
+    buffer->stale = NoPixels;
+    buffer->staleAll = false;
+
+    wl_surface_set_buffer_scale(surface_, scale_);
+    wl_surface_attach(surface_, buffer->buffer, 0, 0);
+    if (compositorVersion_ >= 4)
+        wl_surface_damage_buffer(surface_, std::int32_t(part.x0) * scale_,
+                                 std::int32_t(part.y0) * scale_,
+                                 std::int32_t(part.x1 - part.x0 + 1) * scale_,
+                                 std::int32_t(part.y1 - part.y0 + 1) * scale_);
+    else
+        wl_surface_damage(surface_, std::int32_t(part.x0), std::int32_t(part.y0),
+                          std::int32_t(part.x1 - part.x0 + 1), std::int32_t(part.y1 - part.y0 + 1));
+    wl_surface_commit(surface_);
+    buffer->busy = true;
+    shownBuffer_ = int(buffer - buffers_);
+    shown_ = true;
+    wl_display_flush(display_);
+}
+
+bool WaylandBackend::readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const {
+    if (!shown_ || shownBuffer_ < 0 || width != width_ || height != height_) return false;
+    const Colour* from = buffers_[shownBuffer_].pixels;
+    const std::size_t bufferWidth = std::size_t(width_) * std::size_t(scale_);
+    for (std::int32_t y = 0; y < height; ++y) {
+        const Colour* row = from + std::size_t(y) * scale_ * bufferWidth;
+        for (std::int32_t x = 0; x < width; ++x)
+            to[std::size_t(y) * width + x] = row[std::size_t(x) * scale_];
+    }
+    return true;
+}
+
+bool WaylandBackend::pumpInput(InputRules& rules) {
+    if (!surface_) return false;
+    // The connection is read once after each sleep or wait; the other asks of a pass take
+    // what that read brought.
+    if (std::exchange(mayRead_, false)) dispatch(0);
+    input_.repeatsDue(steadyMs());
+    input_.feed(rules);
+    return std::exchange(lost_, false);
+}
+
+void WaylandBackend::sleepMs(std::int32_t ms) {
+    if (ms <= 0) return;
+    mayRead_ = true;
+    timespec left{ms / 1000, long(ms % 1000) * 1000000L};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
+void WaylandBackend::waitForInput(std::int32_t timeoutMs) {
+    if (!surface_) return;
+    mayRead_ = true;
+    const std::uint32_t start = steadyMs();
+    // Events that bring no input (a buffer given back, an output's news) do not end the wait.
+    for (;;) {
+        input_.repeatsDue(steadyMs());
+        if (input_.pending() || lost_) return;
+        std::int32_t wait = input_.msUntilRepeat(steadyMs());
+        if (timeoutMs >= 0) {
+            const std::int32_t left = timeoutMs - std::int32_t(steadyMs() - start);
+            if (left <= 0) return;
+            wait = wait < 0 ? left : std::min(wait, left);
+        }
+        dispatch(wait);
+    }
+}
+
+void WaylandBackend::beep() {
+    sleepMs(250);
+}
+
+void WaylandBackend::exitProgram(std::int32_t status) {
+    if (display_) {
+        closeWindow();
+        wl_display_flush(display_);
+        wl_display_disconnect(display_);
+    }
+    display_ = nullptr;
+    std::exit(status);
+}
+
+// Wayland tells no client where its window is.
+void WaylandBackend::windowPosition(std::int32_t& x, std::int32_t& y) {
+    x = y = 0;
+}
+
+// Wayland lets no client place its window: a move asked for while a press holds the
+// pointer (the drag of the title strip) becomes the compositor's own move, which follows
+// the pointer from there until the release; the rest of the drag's moves are done by it.
+void WaylandBackend::moveWindow(std::int32_t, std::int32_t) {
+    std::uint32_t serial = 0;
+    if (!toplevel_ || !seat_ || !input_.takeMoveSerial(serial)) return;
+    xdg_toplevel_move(toplevel_, seat_, serial);
+    wl_display_flush(display_);
+}
+
+void WaylandBackend::minimize() {
+    if (!toplevel_) return;
+    xdg_toplevel_set_minimized(toplevel_);
+    wl_display_flush(display_);
+}
+
+// The desktop shows the icon of the desktop file that the app id names.
+void WaylandBackend::setIcon(const ImageData&) {}

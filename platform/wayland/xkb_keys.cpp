@@ -1,0 +1,104 @@
+#include "platform/wayland/xkb_keys.h"
+
+#include "platform/core/linux_keys.h"
+
+#include <xkbcommon/xkbcommon.h>
+
+#include <dlfcn.h>
+
+namespace {
+
+// The library's functions we call, found when it is loaded.
+struct XkbCalls {
+#define VORN_XKB_CALLS(X)                                                                          \
+    X(xkb_context_new)                                                                             \
+    X(xkb_context_unref)                                                                           \
+    X(xkb_keymap_new_from_buffer)                                                                  \
+    X(xkb_keymap_unref)                                                                            \
+    X(xkb_keymap_key_repeats)                                                                      \
+    X(xkb_keymap_key_get_syms_by_level)                                                            \
+    X(xkb_state_new)                                                                               \
+    X(xkb_state_unref)                                                                             \
+    X(xkb_state_update_mask)                                                                       \
+    X(xkb_state_key_get_layout)
+#define VORN_XKB_POINTER(name) decltype(&::name) name = nullptr;
+    VORN_XKB_CALLS(VORN_XKB_POINTER)
+#undef VORN_XKB_POINTER
+};
+
+// Null where the library or one of its calls is missing.
+const XkbCalls* loadXkb() {
+    static XkbCalls calls;
+    static int loaded = -1;
+    if (loaded >= 0) return loaded ? &calls : nullptr;
+    loaded = 0;
+    void* library = dlopen("libxkbcommon.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return nullptr;
+    bool found = true;
+#define VORN_XKB_FIND(name)                                                                        \
+    calls.name = reinterpret_cast<decltype(calls.name)>(dlsym(library, #name));                    \
+    found = found && calls.name;
+    VORN_XKB_CALLS(VORN_XKB_FIND)
+#undef VORN_XKB_FIND
+    loaded = found ? 1 : 0;
+    return found ? &calls : nullptr;
+}
+
+// xkb numbers keys as an X server does: the Linux code plus 8.
+constexpr std::uint32_t XkbOffset = 8;
+
+} // namespace
+
+XkbKeys::~XkbKeys() {
+    release();
+}
+
+void XkbKeys::release() {
+    const XkbCalls* x = loadXkb();
+    if (!x) return;
+    if (state_) x->xkb_state_unref(state_);
+    if (keymap_) x->xkb_keymap_unref(keymap_);
+    if (context_) x->xkb_context_unref(context_);
+    state_ = nullptr;
+    keymap_ = nullptr;
+    context_ = nullptr;
+}
+
+bool XkbKeys::setKeymap(const char* text, std::size_t size) {
+    release();
+    const XkbCalls* x = loadXkb();
+    if (!x || !text) return false;
+    // The keymap's text says all: no rules or include files of the system are read.
+    context_ = x->xkb_context_new(
+        xkb_context_flags(XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
+    if (!context_) return false;
+    // The buffer reader takes text without the final NUL.
+    while (size > 0 && text[size - 1] == '\0') --size;
+    keymap_ = x->xkb_keymap_new_from_buffer(context_, text, size, XKB_KEYMAP_FORMAT_TEXT_V1,
+                                            XKB_KEYMAP_COMPILE_NO_FLAGS);
+    if (keymap_) state_ = x->xkb_state_new(keymap_);
+    if (!state_) release();
+    return state_ != nullptr;
+}
+
+void XkbKeys::setModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
+                           std::uint32_t group) {
+    if (!state_) return;
+    loadXkb()->xkb_state_update_mask(state_, depressed, latched, locked, 0, 0, group);
+}
+
+KeyFacts XkbKeys::key(std::uint32_t code) const {
+    KeyFacts facts;
+    // Where the key is, whatever it says: the game's keys are places on the keyboard.
+    facts.scancode = pcScancodeFromEvdev(code);
+    if (!state_) return facts;
+    const XkbCalls* x = loadXkb();
+    const xkb_keycode_t keycode = code + XkbOffset;
+    const xkb_layout_index_t layout = x->xkb_state_key_get_layout(state_, keycode);
+    const xkb_keysym_t* syms = nullptr;
+    if (layout != XKB_LAYOUT_INVALID &&
+        x->xkb_keymap_key_get_syms_by_level(keymap_, keycode, layout, 0, &syms) == 1)
+        facts.character = keyCharacter(syms[0]);
+    facts.repeats = x->xkb_keymap_key_repeats(keymap_, keycode) == 1;
+    return facts;
+}

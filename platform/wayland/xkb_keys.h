@@ -1,0 +1,42 @@
+#pragma once
+
+// The keyboard of a Wayland seat: the keymap the compositor sends, read with xkbcommon
+// (loaded with the backend), and its keys as the codes the game uses.
+
+#include <cstddef>
+#include <cstdint>
+
+struct xkb_context;
+struct xkb_keymap;
+struct xkb_state;
+
+struct KeyFacts {
+    std::int32_t scancode = 0;  // PC set-1, 0 for keys we do not map
+    std::int32_t character = 0; // of the key without any shift state, in the current layout
+    bool repeats = false;       // the keymap lets it repeat while held
+};
+
+class XkbKeys {
+  public:
+    XkbKeys() = default;
+    XkbKeys(const XkbKeys&) = delete;
+    XkbKeys& operator=(const XkbKeys&) = delete;
+    ~XkbKeys();
+
+    // A keymap in the text format, size bytes (a final NUL may be among them). False, and
+    // no keymap, where xkbcommon is missing or the text is not a keymap.
+    bool setKeymap(const char* text, std::size_t size);
+    bool hasKeymap() const { return state_ != nullptr; }
+    // The modifiers and layout as the compositor reports them.
+    void setModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
+                      std::uint32_t group);
+    // A key by its Linux input code, as a key event carries it. Without a keymap the
+    // position alone tells the scancode.
+    KeyFacts key(std::uint32_t code) const;
+
+  private:
+    void release();
+    xkb_context* context_ = nullptr;
+    xkb_keymap* keymap_ = nullptr;
+    xkb_state* state_ = nullptr;
+};
