@@ -1,0 +1,195 @@
+#include "platform/wayland/wayland_input.h"
+
+#include "wayland_backend/keymaps.h"
+
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "widgets/frame_window.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// Wayland's events through the input rules to a frame on the headless backend, which
+// records the frame's own calls (moveWindow) and draws its images.
+class WaylandDrag : public ::testing::Test {
+  protected:
+    HeadlessBackend backend;
+    FrameWindow frame;
+    WaylandInput input;
+    EventQueue queue;
+    InputRules rules{queue};
+    std::vector<InputEvent> taken;
+    std::uint32_t time = 5000;
+
+    void SetUp() override {
+        installBackend(&backend);
+        frame.create(0, 0, 648, 511, "VORN", 0x000000, 0x000000);
+        input.reset(648, 511);
+        input.activated(true);
+    }
+    void TearDown() override {
+        frame.destroyFrame();
+        installBackend(nullptr);
+    }
+    void move(double x, double y) { input.pointerMotion(time += 10, x, y); }
+    void button(std::uint32_t serial, std::uint32_t which, bool pressed) {
+        input.pointerButton(serial, time += 10, which, pressed);
+    }
+    // What the frame sees of the input so far.
+    void frameTakes() {
+        input.feed(rules);
+        taken.clear();
+        InputEvent event;
+        while (queue.pop(event)) {
+            taken.push_back(event);
+            frame.handleFrameEvent(event);
+        }
+    }
+    // The pointer in the window and known there, on the title strip at (100, 10).
+    void pointerOnTitle() {
+        input.pointerEnter(99, 9); // the reference
+        move(101, 10);             // enters
+        move(100, 10);
+        frameTakes();
+    }
+    bool kinds(std::initializer_list<std::int32_t> expected) const {
+        if (taken.size() != expected.size()) return false;
+        std::size_t i = 0;
+        for (std::int32_t kind : expected)
+            if (taken[i++].kind != kind) return false;
+        return true;
+    }
+};
+
+} // namespace
+
+// The frame's first move of a drag asks for the compositor's move with the press's serial,
+// once; the compositor's taking of the pointer is the release, which ends the drag.
+TEST_F(WaylandDrag, TitlePressBecomesTheCompositorsMoveAndItsReleaseIsTakenBack) {
+    pointerOnTitle();
+    button(41, LinuxButtonLeft, true);
+    frameTakes();
+    ASSERT_EQ(frame.dragging, 1);
+    std::uint32_t serial = 0;
+    move(104, 12);
+    frameTakes();
+    EXPECT_NE(backend.windowX, 316); // the frame asked to move the window: the backend then
+    ASSERT_TRUE(input.takeMoveSerial(serial));
+    EXPECT_EQ(serial, 41u);
+    EXPECT_FALSE(input.takeMoveSerial(serial)); // the drag's later moves are the compositor's
+
+    input.pointerLeave(); // the compositor's move takes the pointer
+    frameTakes();
+    EXPECT_TRUE(kinds({ButtonRelease, MouseLeave}));
+    EXPECT_EQ(taken[0].x, ButtonLeft);
+    EXPECT_EQ(frame.dragging, 0);
+
+    // Back after the move, the pointer where it was in the window: no drag left.
+    const std::int32_t x = backend.windowX;
+    input.pointerEnter(104, 12);
+    move(110, 14);
+    move(111, 14);
+    frameTakes();
+    EXPECT_TRUE(kinds({MouseEnter, MouseMove}));
+    EXPECT_EQ(backend.windowX, x);
+    EXPECT_EQ(frame.pointerX, 111);
+
+    // A new press, a new move.
+    button(52, LinuxButtonRight, true);
+    ASSERT_TRUE(input.takeMoveSerial(serial));
+    EXPECT_EQ(serial, 52u);
+}
+
+TEST_F(WaylandDrag, AReleaseThatCameAsksForNoMove) {
+    pointerOnTitle();
+    button(41, LinuxButtonLeft, true);
+    button(42, LinuxButtonLeft, false);
+    std::uint32_t serial = 0;
+    EXPECT_FALSE(input.takeMoveSerial(serial)); // the press is over: its serial moves nothing
+    frameTakes();
+    EXPECT_TRUE(kinds({ButtonPress, ButtonRelease}));
+    EXPECT_EQ(frame.dragging, 0);
+}
+
+// A compositor that keeps the release without a leave first gives the pointer back with an
+// enter: the buttons were released then.
+TEST_F(WaylandDrag, AnEnterWhileHeldEndsThePress) {
+    pointerOnTitle();
+    button(41, LinuxButtonLeft, true);
+    move(104, 12);
+    frameTakes();
+    ASSERT_EQ(frame.dragging, 1);
+    std::uint32_t serial = 0;
+    ASSERT_TRUE(input.takeMoveSerial(serial));
+    input.pointerEnter(104, 12);
+    move(106, 12);
+    frameTakes();
+    EXPECT_TRUE(kinds({ButtonRelease, MouseMove}));
+    EXPECT_EQ(frame.dragging, 0);
+}
+
+// Outside the title strip a press still holds the pointer; leaving after its release is a
+// plain leave.
+TEST_F(WaylandDrag, APressAndReleaseOutsideTheWindowEndWithALeave) {
+    pointerOnTitle();
+    move(300, 200);
+    button(41, LinuxButtonLeft, true);
+    move(700, 200); // captured: outside, still ours
+    button(42, LinuxButtonLeft, false);
+    input.pointerLeave();
+    frameTakes();
+    EXPECT_TRUE(kinds({MouseMove, ButtonPress, MouseMove, ButtonRelease, MouseLeave}));
+    EXPECT_EQ(taken[2].x, 700);
+}
+
+TEST(WaylandInput, KeysRepeatAsTheCompositorAsks) {
+    WaylandInput input;
+    input.reset(648, 511);
+    const Keymap keymap = compiledKeymap("us");
+    ASSERT_TRUE(input.keys().setKeymap(keymap.text.c_str(), keymap.text.size()));
+    EventQueue queue;
+    InputRules rules{queue};
+    input.repeatInfo(25, 300); // one each 40 ms after 300 ms
+    constexpr std::uint32_t KeyEsc = 1;
+    input.key(100, KeyEsc, true, 1000);
+    EXPECT_EQ(input.msUntilRepeat(1000), 300);
+    input.repeatsDue(1299);
+    EXPECT_EQ(input.msUntilRepeat(1299), 1);
+    input.repeatsDue(1300);
+    EXPECT_EQ(input.msUntilRepeat(1300), 40);
+    input.repeatsDue(1500); // late: one repeat, not five
+    EXPECT_EQ(input.msUntilRepeat(1500), 40);
+    input.key(700, KeyEsc, false, 1510);
+    EXPECT_EQ(input.msUntilRepeat(1510), -1);
+    input.repeatsDue(2000);
+    input.feed(rules);
+    const std::int32_t expected[] = {KeyPress, KeyRepeat, KeyRepeat, KeyRelease};
+    for (std::int32_t kind : expected) {
+        InputEvent event;
+        ASSERT_TRUE(queue.pop(event));
+        EXPECT_EQ(event.kind, kind);
+        EXPECT_EQ(event.x, 1);
+    }
+    EXPECT_EQ(queue.size(), 0);
+
+    // A rate of 0: no repeat; a leave of the keyboard releases what is held.
+    input.repeatInfo(0, 300);
+    input.key(800, KeyEsc, true, 3000);
+    EXPECT_EQ(input.msUntilRepeat(3000), -1);
+    input.keyboardLeave();
+    input.feed(rules);
+    InputEvent event;
+    ASSERT_TRUE(queue.pop(event));
+    EXPECT_EQ(event.kind, KeyPress);
+    ASSERT_TRUE(queue.pop(event));
+    EXPECT_EQ(event.kind, KeyRelease);
+    EXPECT_FALSE(rules.isKeyDown(1));
+
+    // Keys the keymap holds still do not repeat.
+    input.repeatInfo(25, 300);
+    input.key(900, 42, true, 4000); // left Shift
+    EXPECT_EQ(input.msUntilRepeat(4000), -1);
+}

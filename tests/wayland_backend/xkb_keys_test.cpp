@@ -1,0 +1,68 @@
+#include "platform/wayland/xkb_keys.h"
+
+#include "wayland_backend/keymaps.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Linux's codes of a few keys.
+constexpr std::uint32_t KeyEsc = 1, KeyQ = 16, KeyY = 21, KeyEnter = 28, KeyLeftShift = 42,
+                        KeyZ = 44, KeyKeypadEnter = 96, KeyUp = 103, KeyF13 = 183;
+
+} // namespace
+
+// Scancodes are places on the keyboard; characters are what the key says unshifted, in the
+// layout in use.
+TEST(XkbKeys, KeysOfKeymapsAsTheGameNumbersThem) {
+    struct Case {
+        const char* what;
+        const char* layouts;
+        std::uint32_t group; // the layout locked
+        bool shifted;
+        std::uint32_t code;
+        std::int32_t scancode, character;
+        bool repeats;
+    };
+    const Case cases[] = {
+        {"a letter", "us", 0, false, KeyQ, 0x10, 'q', true},
+        {"a letter shifted keeps its unshifted character", "us", 0, true, KeyQ, 0x10, 'q', true},
+        {"Escape", "us", 0, false, KeyEsc, 1, 27, true},
+        {"Enter", "us", 0, false, KeyEnter, 0x1C, 13, true},
+        {"keypad Enter shares Enter's code", "us", 0, false, KeyKeypadEnter, 0x1C, 13, true},
+        {"an extended key", "us", 0, false, KeyUp, 0x48, 0, true},
+        {"Shift does not repeat", "us", 0, false, KeyLeftShift, 0x2A, 0, false},
+        {"German Z where US has Y", "de", 0, false, KeyY, 0x15, 'z', true},
+        {"German Y where US has Z", "de", 0, false, KeyZ, 0x2C, 'y', true},
+        {"the second layout once locked", "us,de", 1, false, KeyY, 0x15, 'z', true},
+        {"the first layout", "us,de", 0, false, KeyY, 0x15, 'y', true},
+        {"a key the game does not know", "us", 0, false, KeyF13, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Keymap keymap = compiledKeymap(c.layouts);
+        ASSERT_FALSE(keymap.text.empty());
+        XkbKeys keys;
+        // With the final NUL, as compositors send it.
+        ASSERT_TRUE(keys.setKeymap(keymap.text.c_str(), keymap.text.size() + 1));
+        keys.setModifiers(c.shifted ? keymap.shift : 0, 0, 0, c.group);
+        const KeyFacts facts = keys.key(c.code);
+        EXPECT_EQ(facts.scancode, c.scancode);
+        EXPECT_EQ(facts.character, c.character);
+        EXPECT_EQ(facts.repeats, c.repeats);
+    }
+}
+
+TEST(XkbKeys, WithoutAKeymapThePlaceAloneTells) {
+    XkbKeys keys;
+    const char garbage[] = "xkb_keymap { this is not one";
+    EXPECT_FALSE(keys.setKeymap(garbage, sizeof garbage));
+    EXPECT_FALSE(keys.setKeymap(nullptr, 0));
+    EXPECT_FALSE(keys.hasKeymap());
+    const KeyFacts facts = keys.key(KeyQ);
+    EXPECT_EQ(facts.scancode, 0x10);
+    EXPECT_EQ(facts.character, 0);
+    EXPECT_FALSE(facts.repeats);
+    // Codes past the keymap's range.
+    EXPECT_EQ(keys.key(0xFFFFFFF0u).scancode, 0);
+}
