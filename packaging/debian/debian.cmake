@@ -66,8 +66,10 @@ A settings screen changes the background and the board picture; each user's
 choice is kept and comes back at the next start.")
 # The run-time dependencies follow the program, from the libraries it links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The X11 build loads libasound at its first beep, where shlibdeps cannot see it.
+# The X11 and Wayland build loads libasound at its first beep, and libwayland-client and
+# libxkbcommon where it finds a Wayland display, where shlibdeps cannot see them.
 if(VORN_BACKEND STREQUAL "x11")
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libasound2 (>= 1.0.16)")
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS
+        "libasound2 (>= 1.0.16), libwayland-client0 (>= 1.20.0), libxkbcommon0 (>= 0.5.0)")
 endif()
 include(CPack)

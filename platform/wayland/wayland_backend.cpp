@@ -22,7 +22,7 @@
 namespace {
 
 // The desktop file's name without ".desktop": the desktop finds the window's icon by it.
-constexpr const char* AppId = "vorn";
+constexpr const char* AppId = "org.vorn.vorn";
 
 std::uint32_t steadyMs() {
     using namespace std::chrono;
