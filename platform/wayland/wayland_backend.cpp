@@ -476,6 +476,7 @@ void WaylandBackend::show(const Colour* pixels, std::int32_t width, std::int32_t
 
 bool WaylandBackend::readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const {
     if (!shown_ || shownBuffer_ < 0 || width != width_ || height != height_) return false;
+    if (!to) return true;
     const Colour* from = buffers_[shownBuffer_].pixels;
     const std::size_t bufferWidth = std::size_t(width_) * std::size_t(scale_);
     for (std::int32_t y = 0; y < height; ++y) {

@@ -34,8 +34,6 @@ class WaylandBackend final : public Backend {
     void show(const Colour* pixels, std::int32_t width, std::int32_t height,
               const PixelRect& area) override;
     // The picture lives in the buffers the compositor reads: read back when asked for.
-    const Colour* shownPicture() const override { return nullptr; }
-    bool keepsPicture() const override { return shown_; }
     bool readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const override;
     bool pumpInput(InputRules& rules) override;
     void sleepMs(std::int32_t ms) override;
