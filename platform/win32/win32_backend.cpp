@@ -68,9 +68,6 @@ bool Win32Backend::openWindow(std::int32_t width, std::int32_t height) {
         window_ = nullptr;
     }
     if (width <= 0 || height <= 0) return false;
-    // Pixels of the screen, not scaled ones: the window is exactly width x height, and a
-    // scaled picture would be blurred.
-    SetProcessDPIAware();
     if (!registerClass(instance)) cannotOpen();
     // Sleep and the message waits follow the system timer, 15.6 ms by default; the game
     // sleeps 2 and 5 ms a frame.
