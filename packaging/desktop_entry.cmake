@@ -1,8 +1,8 @@
-# Run by the install: writes the desktop entry for the folder being installed into, so
-# that a menu starts the program there, beside its pictures and its "Option" file.
-# Needs vorn_desktop_template, the path of vorn.desktop.in.
+# Run by the install: writes the desktop entry for the prefix being installed to, so that a
+# menu starts the program there (PREFIX/games/vorn), which finds its pictures and its "Option"
+# file beside itself. Needs vorn_desktop_template, the path of org.vorn.vorn.desktop.in.
 
-get_filename_component(folder "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
+get_filename_component(prefix "${CMAKE_INSTALL_PREFIX}" ABSOLUTE)
 
 # The escapes of an entry's string values.
 function(desktop_string out value)
@@ -13,18 +13,21 @@ function(desktop_string out value)
     set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
-# Exec takes a quoted command line: inside the quotes \ " ` $ are escaped, and % starts a
-# field code; then the line is a string value like any other.
-set(program "${folder}/vorn")
-string(REPLACE "\\" "\\\\" program "${program}")
-string(REPLACE "\"" "\\\"" program "${program}")
-string(REPLACE "`" "\\`" program "${program}")
-string(REPLACE "$" "\\$" program "${program}")
+# Exec takes a command line: a path with a reserved character is quoted, and inside the
+# quotes \ " ` $ are escaped; % starts a field code; then the line is a string value like any
+# other.
+set(program "${prefix}/games/vorn")
 string(REPLACE "%" "%%" program "${program}")
-desktop_string(exec "\"${program}\"")
-desktop_string(path "${folder}")
+if(NOT program MATCHES "^[A-Za-z0-9/._+,=@:%-]*$")
+    string(REPLACE "\\" "\\\\" program "${program}")
+    string(REPLACE "\"" "\\\"" program "${program}")
+    string(REPLACE "`" "\\`" program "${program}")
+    string(REPLACE "$" "\\$" program "${program}")
+    set(program "\"${program}\"")
+endif()
+desktop_string(exec "${program}")
 
-set(entry "$ENV{DESTDIR}${folder}/share/applications/org.vorn.vorn.desktop")
+set(entry "$ENV{DESTDIR}${prefix}/share/applications/org.vorn.vorn.desktop")
 message(STATUS "Installing: ${entry}")
 configure_file("${vorn_desktop_template}" "${entry}" @ONLY)
 list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")

@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
-# The Debian package installed on this machine with apt, as an administrator installs it:
+# The Debian packages installed on this machine with apt, as an administrator installs them:
 # an ordinary user starts the game as the menu does and from another folder, under Xvfb;
 # it shows the installed skins, a skin stepped on the settings screen is kept in that
-# user's ~/.config/vorn/Option and shown again at the next start; removing the package
-# leaves none of its files. The machine is left as it was found: the package removed and
+# user's ~/.config/vorn/Option and shown again at the next start; purging the packages
+# leaves none of their files. The machine is left as it was found: the packages removed and
 # the user made for the test deleted.
-# $1: the package (out/vorn_VERSION_ARCH.deb). Needs root; skipped without.
+# $1, $2: the packages (out/vorn_VERSION_ARCH.deb, out/vorn-data_VERSION_all.deb). Needs
+# root; skipped without.
 . "$(dirname "$0")/../window/lib.sh"
-deb=$(realpath "$1")
-[ -f "$deb" ] || fail "no package $1"
+[ -f "${1:-}" ] && [ -f "${2:-}" ] || fail "no packages '${1:-}' '${2:-}'"
+debs=("$(realpath "$1")" "$(realpath "$2")")
 
 if [ "$(id -u)" != 0 ]; then
     echo "install_deb: skipped: installing a package needs root (CI runs the tests as root)"
     exit 0
 fi
-state=$(dpkg-query -W -f='${db:Status-Abbrev}' vorn 2>/dev/null || true)
-case "$state" in
-"" | un*) ;;
-*) fail "a vorn package is already on this machine (dpkg state '$state'); the test would replace it and then remove it, so it does not run" ;;
-esac
+for package in vorn vorn-data; do
+    state=$(dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null || true)
+    case "$state" in
+    "" | un*) ;;
+    *) fail "a $package package is already on this machine (dpkg state '$state'); the test would replace it and then remove it, so it does not run" ;;
+    esac
+done
 
 player=""
 installed=""
@@ -26,8 +29,8 @@ finish() {
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null && wait "$GAME_PID" 2>/dev/null
     GAME_PID=""
     if [ -n "$installed" ]; then
-        apt-get -o DPkg::Lock::Timeout=600 purge -y -qq vorn >>"$WORK/apt.log" 2>&1 ||
-            echo "could not remove the vorn package; remove it by hand" >&2
+        apt-get -o DPkg::Lock::Timeout=600 purge -y -qq vorn vorn-data >>"$WORK/apt.log" 2>&1 ||
+            echo "could not remove the vorn packages; remove them by hand" >&2
     fi
     [ -n "$player" ] && userdel --remove "$player" 2>/dev/null
     cleanup
@@ -36,8 +39,8 @@ trap finish EXIT
 
 # Every path of the package, and whether it was on the machine before (shared folders such
 # as /usr/share/applications are; the package's own files must not be).
-mapfile -t packaged < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./|/|; s|/$||' |
-    grep -v '^$')
+mapfile -t packaged < <(for deb in "${debs[@]}"; do dpkg-deb --fsys-tarfile "$deb" | tar -t; done |
+    sed 's|^\./|/|; s|/$||' | grep -v '^$')
 declare -A before
 for path in "${packaged[@]}"; do
     if [ -e "$path" ] || [ -L "$path" ]; then before[$path]=1; fi
@@ -47,10 +50,10 @@ for file in /usr/games/vorn /usr/lib/games/vorn /usr/share/games/vorn; do
 done
 
 installed=1
-apt -o DPkg::Lock::Timeout=600 install -y "$deb" >"$WORK/apt.log" 2>&1 ||
+apt -o DPkg::Lock::Timeout=600 install -y "${debs[@]}" >"$WORK/apt.log" 2>&1 ||
     fail "apt install failed: $(tail -n 5 "$WORK/apt.log")"
-mapfile -t listed < <(dpkg -L vorn)
-[ ${#listed[@]} -gt 0 ] || fail "dpkg -L lists nothing for vorn"
+mapfile -t listed < <(dpkg -L vorn vorn-data)
+[ ${#listed[@]} -gt 0 ] || fail "dpkg -L lists nothing for vorn and vorn-data"
 for path in /usr/games/vorn /usr/lib/games/vorn/vorn /usr/share/games/vorn/bg/1-calm.bmp \
     /usr/share/applications/org.vorn.vorn.desktop /usr/share/icons/hicolor/48x48/apps/vorn.png \
     /usr/share/metainfo/org.vorn.vorn.metainfo.xml /usr/share/man/man6/vorn.6.gz; do
@@ -76,7 +79,8 @@ for size in 16 32 48 64 96 128 256; do
 done
 [ "$(man -w 6 vorn 2>/dev/null)" = /usr/share/man/man6/vorn.6.gz ] || fail "man does not find vorn(6)"
 menu_folder=$(sed -n 's/^Path=//p' "$entry")
-[ -d "${menu_folder:-$home}" ] || fail "the desktop entry starts in '$menu_folder', no folder"
+# Without a Path the menu decides; the game must not care, so it starts from the root.
+[ -d "${menu_folder:=/}" ] || fail "the desktop entry starts in '$menu_folder', no folder"
 
 # play FOLDER COMMAND: COMMAND as the player, in FOLDER, with a plain environment.
 play() {
@@ -105,7 +109,7 @@ option_holds() {
 
 start_display
 start_window_manager
-play "${menu_folder:-$home}" "$command"
+play "$menu_folder" "$command"
 poll 30 shows_skins 0 0 || fail "the game does not show the installed first background and field"
 poll 30 option_holds 0000000000000000 || fail "no Option of 8 zero bytes in $option"
 [ "$(stat -c %U "$option")" = "$player" ] || fail "$option belongs to $(stat -c %U "$option")"
@@ -128,10 +132,12 @@ press_escape
 wait_exit || fail "exit status $? on Escape"
 [ ! -e /usr/lib/games/vorn/Option ] || fail "the game wrote Option beside the installed program"
 
-apt-get -o DPkg::Lock::Timeout=600 purge -y -qq vorn >>"$WORK/apt.log" 2>&1 ||
-    fail "removing the package failed: $(tail -n 5 "$WORK/apt.log")"
+apt-get -o DPkg::Lock::Timeout=600 purge -y -qq vorn vorn-data >>"$WORK/apt.log" 2>&1 ||
+    fail "removing the packages failed: $(tail -n 5 "$WORK/apt.log")"
 installed=""
 for path in "${listed[@]}"; do
+    # dpkg -L names the root "/." and parts two packages with a blank line.
+    case "$path" in "" | /.) continue ;; esac
     if [ -n "${before[$path]:-}" ]; then
         [ -e "$path" ] || fail "$path was there before the install and has gone"
     elif [ -e "$path" ] || [ -L "$path" ]; then
