@@ -4,6 +4,7 @@
 
 #include "platform/wayland/wayland_backend.h"
 
+#include "platform/core/scale.h"
 #include "platform/wayland/wayland_calls.h"
 
 #include <poll.h>
@@ -285,7 +286,8 @@ bool WaylandBackend::openWindow(std::int32_t width, std::int32_t height) {
     width_ = width;
     height_ = height;
     input_.reset(width, height);
-    scale_ = outputScale();
+    scale_ = bufferScale_ = 0;
+    chooseScales();
 
     surface_ = wl_compositor_create_surface(compositor_);
     wl_surface_add_listener(surface_, &Events::surfaceListener, this);
@@ -334,11 +336,26 @@ std::int32_t WaylandBackend::outputScale() const {
     return scale;
 }
 
+bool WaylandBackend::chooseScales() {
+    const std::int32_t output = outputScale();
+    ScaleSources sources;
+    sources.vornScale = std::getenv("VORN_SCALE");
+    sources.systemScale = output;
+    const ScaleChoice choice = chooseScale(sources, width_, height_);
+    // Told once, at the opening.
+    if (scale_ == 0 && !choice.refusal.empty()) std::fputs(choice.refusal.c_str(), stderr);
+    // The buffer's sides must be whole numbers of surface pixels.
+    const std::int32_t bufferScale = choice.scale % output == 0 ? output : 1;
+    if (choice.scale == scale_ && bufferScale == bufferScale_) return false;
+    scale_ = choice.scale;
+    bufferScale_ = bufferScale;
+    deviceScale_ = DeviceScale(scale_);
+    input_.resize(width_ * scale_, height_ * scale_, bufferScale_);
+    return true;
+}
+
 void WaylandBackend::scaleMayHaveChanged() {
-    const std::int32_t scale = outputScale();
-    if (!surface_ || scale == scale_) return;
-    scale_ = scale;
-    if (!shown_) return;
+    if (!surface_ || !chooseScales() || !shown_) return;
     destroyBuffers();
     lost_ = true;
 }
@@ -415,24 +432,12 @@ WaylandBackend::Buffer* WaylandBackend::freeBuffer() {
 }
 
 void WaylandBackend::copyArea(Buffer& buffer, const Colour* pixels, const PixelRect& area) const {
-    const auto x0 = std::int32_t(area.x0), columns = std::int32_t(area.x1 - area.x0 + 1);
-    const std::size_t bufferWidth = std::size_t(width_) * std::size_t(scale_);
-    for (auto y = std::int32_t(area.y0); y <= std::int32_t(area.y1); ++y) {
-        const Colour* from = pixels + std::size_t(y) * std::size_t(width_) + std::size_t(x0);
-        Colour* to =
-            buffer.pixels + std::size_t(y) * scale_ * bufferWidth + std::size_t(x0) * scale_;
-        if (scale_ == 1) {
-            std::memcpy(to, from, std::size_t(columns) * sizeof(Colour));
-            continue;
-        }
-        // Each picture pixel an s x s block: one row made, then copied below itself.
-        Colour* out = to;
-        for (std::int32_t c = 0; c < columns; ++c)
-            for (std::int32_t k = 0; k < scale_; ++k) *out++ = from[c];
-        for (std::int32_t k = 1; k < scale_; ++k)
-            std::memcpy(to + std::size_t(k) * bufferWidth, to,
-                        std::size_t(columns) * scale_ * sizeof(Colour));
-    }
+    const auto x = std::size_t(area.x0), y = std::size_t(area.y0);
+    const auto s = std::size_t(scale_);
+    const std::size_t bufferWidth = std::size_t(width_) * s;
+    scaleRows(pixels + y * std::size_t(width_) + x, std::size_t(width_),
+              std::int32_t(area.x1 - area.x0 + 1), std::int32_t(area.y1 - area.y0 + 1), scale_,
+              buffer.pixels + y * s * bufferWidth + x * s, bufferWidth);
 }
 
 void WaylandBackend::show(const Colour* pixels, std::int32_t width, std::int32_t height,
@@ -457,16 +462,19 @@ void WaylandBackend::show(const Colour* pixels, std::int32_t width, std::int32_t
     buffer->stale = NoPixels;
     buffer->staleAll = false;
 
-    wl_surface_set_buffer_scale(surface_, scale_);
+    wl_surface_set_buffer_scale(surface_, bufferScale_);
     wl_surface_attach(surface_, buffer->buffer, 0, 0);
-    if (compositorVersion_ >= 4)
-        wl_surface_damage_buffer(surface_, std::int32_t(part.x0) * scale_,
-                                 std::int32_t(part.y0) * scale_,
-                                 std::int32_t(part.x1 - part.x0 + 1) * scale_,
-                                 std::int32_t(part.y1 - part.y0 + 1) * scale_);
-    else
-        wl_surface_damage(surface_, std::int32_t(part.x0), std::int32_t(part.y0),
-                          std::int32_t(part.x1 - part.x0 + 1), std::int32_t(part.y1 - part.y0 + 1));
+    const auto x = std::int32_t(part.x0) * scale_, y = std::int32_t(part.y0) * scale_;
+    const auto w = std::int32_t(part.x1 - part.x0 + 1) * scale_,
+               h = std::int32_t(part.y1 - part.y0 + 1) * scale_;
+    if (compositorVersion_ >= 4) {
+        wl_surface_damage_buffer(surface_, x, y, w, h);
+    } else {
+        // In surface pixels, rounded outwards.
+        const std::int32_t b = bufferScale_;
+        wl_surface_damage(surface_, x / b, y / b, (x + w + b - 1) / b - x / b,
+                          (y + h + b - 1) / b - y / b);
+    }
     wl_surface_commit(surface_);
     buffer->busy = true;
     shownBuffer_ = int(buffer - buffers_);
@@ -493,6 +501,7 @@ bool WaylandBackend::pumpInput(InputRules& rules) {
     // what that read brought.
     if (std::exchange(mayRead_, false)) dispatch(0);
     input_.repeatsDue(steadyMs());
+    rules.setDeviceScale(deviceScale_);
     input_.feed(rules);
     return std::exchange(lost_, false);
 }

@@ -3,6 +3,7 @@
 // The Wayland backend's own state; nothing outside platform/wayland includes this.
 
 #include "platform/backend.h"
+#include "platform/core/scale.h"
 #include "platform/wayland/wayland_input.h"
 
 #include <cstddef>
@@ -74,6 +75,8 @@ class WaylandBackend final : public Backend {
     void destroyBuffers();
     void copyArea(Buffer& buffer, const Colour* pixels, const PixelRect& area) const;
     std::int32_t outputScale() const;
+    // Takes the scale for the outputs the window is on (VORN_SCALE wins); true when it changed.
+    bool chooseScales();
     void scaleMayHaveChanged();
     void seatCapabilities(std::uint32_t capabilities);
 
@@ -96,7 +99,9 @@ class WaylandBackend final : public Backend {
     bool configured_ = false;
     bool activatedPending_ = false; // of the configure not yet done
     std::int32_t width_ = 0, height_ = 0;
-    std::int32_t scale_ = 1; // buffer pixels to a picture pixel, and the buffer's scale
+    // Device pixels (the buffer's) to a picture pixel, and to a pixel of the surface.
+    std::int32_t scale_ = 1, bufferScale_ = 1;
+    DeviceScale deviceScale_;
     static constexpr int MaxBuffers = 3;
     Buffer buffers_[MaxBuffers];
     int shownBuffer_ = -1; // the buffer last given to the compositor

@@ -1,5 +1,6 @@
 #include "platform/wayland/wayland_input.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -28,6 +29,8 @@ void WaylandInput::reset(std::int32_t width, std::int32_t height) {
     pending_.clear();
     width_ = width;
     height_ = height;
+    surfaceScale_ = 1;
+    surfaceX_ = surfaceY_ = 0;
     pointerX_ = pointerY_ = 0;
     pointerInside_ = false;
     active_ = false;
@@ -50,9 +53,18 @@ RawInput WaylandInput::at(RawKind kind, std::uint32_t timeMs) const {
     return raw;
 }
 
+void WaylandInput::resize(std::int32_t width, std::int32_t height, std::int32_t surfaceScale) {
+    width_ = width;
+    height_ = height;
+    surfaceScale_ = std::max(1, surfaceScale);
+    pointerAt(surfaceX_, surfaceY_);
+}
+
 void WaylandInput::pointerAt(double x, double y) {
-    pointerX_ = std::int32_t(std::floor(x));
-    pointerY_ = std::int32_t(std::floor(y));
+    surfaceX_ = x;
+    surfaceY_ = y;
+    pointerX_ = std::int32_t(std::floor(x * surfaceScale_));
+    pointerY_ = std::int32_t(std::floor(y * surfaceScale_));
 }
 
 // The compositor has taken the pointer while buttons were held (its own move, a grab of

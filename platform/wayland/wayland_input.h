@@ -16,10 +16,14 @@ inline constexpr std::uint32_t LinuxButtonLeft = 0x110, LinuxButtonRight = 0x111
 
 class WaylandInput {
   public:
-    // A window of width x height surface pixels has just opened.
+    // A window of width x height device pixels has just opened.
     void reset(std::int32_t width, std::int32_t height);
+    // The window is now width x height device pixels, surfaceScale of them to a pixel of
+    // the surface.
+    void resize(std::int32_t width, std::int32_t height, std::int32_t surfaceScale);
 
-    // Pointer positions are surface-local, as the events carry them.
+    // Pointer positions are surface-local, as the events carry them; the records get them
+    // in device pixels.
     void pointerEnter(double x, double y);
     void pointerLeave();
     void pointerMotion(std::uint32_t timeMs, double x, double y);
@@ -60,6 +64,8 @@ class WaylandInput {
     std::vector<RawInput> pending_;
     XkbKeys keys_;
     std::int32_t width_ = 0, height_ = 0;
+    std::int32_t surfaceScale_ = 1;
+    double surfaceX_ = 0, surfaceY_ = 0; // where the pointer is on the surface
     std::int32_t pointerX_ = 0, pointerY_ = 0;
     bool pointerInside_ = false; // the pointer is ours (between enter and leave)
     bool active_ = false;
