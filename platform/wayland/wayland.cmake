@@ -36,6 +36,6 @@ target_include_directories(platform_wayland_events PUBLIC ${VORN_WAYLAND_INCLUDE
 
 add_library(platform_wayland STATIC wayland/wayland_backend.cpp wayland/wayland_library.cpp
             ${wayland_protocol_sources})
-target_include_directories(platform_wayland PRIVATE ${wayland_generated} ${ALSA_INCLUDE_DIRS})
+target_include_directories(platform_wayland PRIVATE ${wayland_generated})
 target_link_libraries(platform_wayland PUBLIC platform platform_wayland_events
-                      PRIVATE ${CMAKE_DL_LIBS})
+                      PRIVATE platform_alsa ${CMAKE_DL_LIBS})

@@ -533,10 +533,11 @@ void WaylandBackend::waitForInput(std::int32_t timeoutMs) {
 }
 
 void WaylandBackend::beep() {
-    sleepMs(250);
+    beep_.play([this](std::int32_t ms) { sleepMs(ms); });
 }
 
 void WaylandBackend::exitProgram(std::int32_t status) {
+    beep_.close();
     if (display_) {
         closeWindow();
         wl_display_flush(display_);

@@ -2,6 +2,7 @@
 
 // The Wayland backend's own state; nothing outside platform/wayland includes this.
 
+#include "platform/alsa/alsa_beep.h"
 #include "platform/backend.h"
 #include "platform/core/scale.h"
 #include "platform/wayland/wayland_input.h"
@@ -109,6 +110,7 @@ class WaylandBackend final : public Backend {
     bool lost_ = false; // the picture must be shown again in full (a new scale)
 
     WaylandInput input_;
+    AlsaBeep beep_;
     std::int32_t scrollDiscrete_ = 0; // notches of the turn that comes next
     bool mayRead_ = true;             // read the connection at the next pump
 };

@@ -510,8 +510,12 @@ void X11Backend::waitForInput(std::int32_t timeoutMs) {
     timing_.waitEnded();
 }
 
+void X11Backend::beep() {
+    beep_.play([this](std::int32_t ms) { sleepMs(ms); });
+}
+
 void X11Backend::exitProgram(std::int32_t status) {
-    closeSound();
+    beep_.close();
     if (display_) XCloseDisplay(display_);
     display_ = nullptr;
     window_ = None;

@@ -2,6 +2,7 @@
 
 // The Xlib backend's own state; nothing outside platform/x11 includes this.
 
+#include "platform/alsa/alsa_beep.h"
 #include "platform/backend.h"
 #include "platform/core/move_requests.h"
 #include "platform/core/present_timing.h"
@@ -13,9 +14,6 @@
 
 #include <cstdint>
 #include <vector>
-
-struct _snd_pcm;
-struct AlsaCalls;
 
 class X11Backend final : public Backend, private X11Queries {
   public:
@@ -60,10 +58,6 @@ class X11Backend final : public Backend, private X11Queries {
     // Takes an event out of the queue for the backend itself; false leaves it to input.
     bool ownEvent(const XEvent& event);
 
-    // Sound (x11_beep.cpp).
-    bool openSound();
-    void closeSound();
-
     Display* display_ = nullptr;
     int screen_ = 0;
     Window root_ = None, window_ = None;
@@ -106,9 +100,5 @@ class X11Backend final : public Backend, private X11Queries {
     const ImageData* icon_ = nullptr;
     PresentTiming timing_;
 
-    AlsaCalls* alsa_ = nullptr;
-    _snd_pcm* pcm_ = nullptr;
-    bool soundUnavailable_ = false;
-    unsigned soundRate_ = 0;
-    std::vector<std::int16_t> tone_;
+    AlsaBeep beep_;
 };

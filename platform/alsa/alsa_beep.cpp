@@ -4,7 +4,7 @@
 // plugins it reads at opening cost a game that never beeps about 600 KB and a few
 // milliseconds at start. A system without libasound2 plays silence.
 
-#include "platform/x11/x11_backend.h"
+#include "platform/alsa/alsa_beep.h"
 
 #include "platform/core/tone.h"
 
@@ -68,26 +68,26 @@ AlsaCalls* loadAlsa() {
 
 } // namespace
 
-bool X11Backend::openSound() {
+bool AlsaBeep::open() {
     if (pcm_) return true;
-    if (soundUnavailable_) return false;
+    if (unavailable_) return false;
     alsa_ = loadAlsa();
     if (!alsa_) {
-        soundUnavailable_ = true;
+        unavailable_ = true;
         return false;
     }
     const AlsaCalls& a = *alsa_;
     a.snd_lib_error_set_handler(quiet);
     snd_pcm_t* pcm = nullptr;
     if (a.snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
-        soundUnavailable_ = true;
+        unavailable_ = true;
         return false;
     }
     // ALSA converts the rate where the device has another.
     if (a.snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, ToneRate, 1,
                              LatencyUs) < 0) {
         a.snd_pcm_close(pcm);
-        soundUnavailable_ = true;
+        unavailable_ = true;
         return false;
     }
     pcm_ = pcm;
@@ -95,14 +95,14 @@ bool X11Backend::openSound() {
     return true;
 }
 
-void X11Backend::closeSound() {
+void AlsaBeep::close() {
     if (pcm_) alsa_->snd_pcm_close(pcm_);
     pcm_ = nullptr;
 }
 
-void X11Backend::beep() {
+void AlsaBeep::play(const std::function<void(std::int32_t)>& sleepMs) {
     const auto start = std::chrono::steady_clock::now();
-    if (openSound()) {
+    if (open()) {
         const AlsaCalls& a = *alsa_;
         a.snd_pcm_prepare(pcm_);
         const std::int16_t* samples = tone_.data();
