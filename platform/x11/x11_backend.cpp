@@ -4,10 +4,12 @@
 
 #include "platform/x11/x11_backend.h"
 
+#include "platform/core/bmp.h"
 #include "platform/core/centre.h"
 #include "platform/x11/x11_icon.h"
 #include "platform/x11/x11_keys.h"
 #include "platform/x11/x11_rows.h"
+#include "platform/x11/x11_scale.h"
 #include "platform/x11/x11_wait.h"
 
 #include <X11/XKBlib.h>
@@ -116,8 +118,11 @@ bool X11Backend::openWindow(std::int32_t width, std::int32_t height) {
     if (!display_) cannotOpen("no display");
     screen_ = DefaultScreen(display_);
     root_ = RootWindow(display_, screen_);
-    width_ = width;
-    height_ = height;
+    pictureWidth_ = width;
+    pictureHeight_ = height;
+    scale_ = DeviceScale(desktopScale(display_, screen_, width, height));
+    width_ = width * scale_.s();
+    height_ = height * scale_.s();
 
     Atom atoms[AtomCount] = {};
     char* names[AtomCount];
@@ -127,19 +132,25 @@ bool X11Backend::openWindow(std::int32_t width, std::int32_t height) {
     netWmIcon_ = atoms[NetWmIcon];
 
     createPicture();
-    createWindow(centredStart(0, DisplayWidth(display_, screen_), width),
-                 centredStart(0, DisplayHeight(display_, screen_), height));
+    createWindow(centredStart(0, DisplayWidth(display_, screen_), width_),
+                 centredStart(0, DisplayHeight(display_, screen_), height_));
     describeWindow(atoms);
     applyIcon();
     // Mapped now: the window manager takes it on while the game loads its pictures.
     XMapWindow(display_, window_);
     XFlush(display_);
 
-    input_.reset(width, height);
+    input_.reset(width_, height_);
     evdev_ = -1;
     setUp_ = false;
     shown_ = false;
+    // Scaled, every row is made anew in the band: none goes straight from the picture.
     wholeRows_ = ourWordsImage(unsigned(height_));
+    wordsVisual_ = wholeRows_ != nullptr;
+    if (wholeRows_ && scale_.s() > 1) {
+        XDestroyImage(wholeRows_);
+        wholeRows_ = nullptr;
+    }
     return true;
 }
 
@@ -168,6 +179,8 @@ void X11Backend::createWindow(std::int32_t x, std::int32_t y) {
     if (!window_) cannotOpen("no window");
     reportedX_ = x;
     reportedY_ = y;
+    std::int32_t pictureX = 0, pictureY = 0;
+    scale_.windowAt(x, y, pictureX, pictureY);
     moves_.clear();
 
     XSizeHints size{};
@@ -231,6 +244,11 @@ void X11Backend::closeWindow() {
 // would take 1.3 MB of ours that the server holds already.
 constexpr std::int32_t BandRows = 64;
 
+// Device rows of the band: whole blocks of picture rows.
+std::int32_t X11Backend::bandRows() const {
+    return std::max(1, BandRows / scale_.s()) * scale_.s();
+}
+
 // A picture header of the window's width for our words as they are, where the server's
 // pixels are 32-bit 0x00RRGGBB (in any byte order: Xlib swaps); null where they are not.
 XImage* X11Backend::ourWordsImage(unsigned rows) const {
@@ -267,7 +285,7 @@ void X11Backend::finishSetUp() {
 void X11Backend::createBand() {
     Visual* visual = DefaultVisual(display_, screen_);
     const unsigned depth = unsigned(DefaultDepth(display_, screen_));
-    const unsigned rows = unsigned(std::min(BandRows, height_));
+    const unsigned rows = unsigned(std::min(bandRows(), height_));
     shared_ = false;
     bandRead_ = true;
     if (XShmQueryExtension(display_)) {
@@ -279,7 +297,7 @@ void X11Backend::createBand() {
         }
         shared_ = band_ != nullptr;
     }
-    if (!band_ && !wholeRows_) {
+    if (!band_ && (!wholeRows_ || scale_.s() > 1)) {
         band_ = XCreateImage(display_, visual, depth, ZPixmap, 0, nullptr, unsigned(width_), rows,
                              32, 0);
         if (!band_) cannotOpen("no picture");
@@ -287,7 +305,7 @@ void X11Backend::createBand() {
             std::calloc(std::size_t(band_->bytes_per_line), std::size_t(band_->height)));
         if (!band_->data) cannotOpen("no memory");
     }
-    bandWords_ = band_ && wholeRows_ && band_->bits_per_pixel == 32 &&
+    bandWords_ = band_ && wordsVisual_ && band_->bits_per_pixel == 32 &&
                  band_->bytes_per_line == width_ * std::int32_t(sizeof(Colour)) &&
                  band_->byte_order == (littleEndianHost() ? LSBFirst : MSBFirst);
 }
@@ -347,7 +365,7 @@ void X11Backend::waitUntilBandRead() {
 // Only the area that changed goes to the server; the first show sends the whole picture.
 void X11Backend::show(const Colour* pixels, std::int32_t width, std::int32_t height,
                       const PixelRect& area) {
-    if (!window_ || !pixels || width != width_ || height != height_) return;
+    if (!window_ || !pixels || width != pictureWidth_ || height != pictureHeight_) return;
     if (!wholeRows_ && !band_) createBand(); // every pixel is converted
     PixelRect part = shown_ ? area : PixelRect{0, 0, width - 1, height - 1};
     if (clipTo({0, 0, width - 1, height - 1}, part)) {
@@ -365,6 +383,7 @@ void X11Backend::show(const Colour* pixels, std::int32_t width, std::int32_t hei
 // read the one before.
 constexpr std::int64_t SmallAreaPixels = 4096;
 
+// area is in picture pixels; the server gets device pixels.
 void X11Backend::sendArea(const Colour* pixels, const PixelRect& area) {
     const auto x = std::int32_t(area.x0), first = std::int32_t(area.y0);
     const auto columns = std::int32_t(area.x1 - area.x0 + 1);
@@ -376,52 +395,63 @@ void X11Backend::sendArea(const Colour* pixels, const PixelRect& area) {
                   unsigned(count));
         wholeRows_->data = nullptr; // Xlib has sent the pixels when the call returns
     } else {
-        for (std::int32_t done = 0; done < count; done += BandRows)
+        const std::int32_t rows = bandRows() / scale_.s();
+        for (std::int32_t done = 0; done < count; done += rows)
             sendBand(pixels, {area.x0, first + done, area.x1,
-                              first + done + std::min(BandRows, count - done) - 1});
+                              first + done + std::min(rows, count - done) - 1});
     }
     // The window shows its background, which is the picture.
-    XClearArea(display_, window_, x, first, unsigned(columns), unsigned(count), False);
+    const std::int32_t s = scale_.s();
+    XClearArea(display_, window_, x * s, first * s, unsigned(columns * s), unsigned(count * s),
+               False);
 }
 
-// Rows of at most a band, at the same columns of the band as of the picture.
+// Picture rows of at most a band, at the same device columns of the band as of the window.
 void X11Backend::sendBand(const Colour* pixels, const PixelRect& area) {
+    const std::int32_t s = scale_.s();
     const auto x = std::int32_t(area.x0), first = std::int32_t(area.y0);
     const auto columns = std::int32_t(area.x1 - area.x0 + 1);
     const auto count = std::int32_t(area.y1 - area.y0 + 1);
     waitUntilBandRead();
-    Visual* v = DefaultVisual(display_, screen_);
-    for (std::int32_t y = 0; y < count; ++y) {
-        const Colour* from = pixels + std::size_t(first + y) * std::size_t(width_);
-        if (bandWords_) {
-            copyPixels(reinterpret_cast<Colour*>(band_->data) + std::size_t(y) * width_ + x,
-                       from + x, std::size_t(columns));
-            continue;
+    const Colour* from = pixels + std::size_t(first) * std::size_t(pictureWidth_) + std::size_t(x);
+    if (bandWords_) {
+        scaleRows(from, std::size_t(pictureWidth_), columns, count, s,
+                  reinterpret_cast<Colour*>(band_->data) + std::size_t(x) * std::size_t(s),
+                  std::size_t(width_));
+    } else {
+        Visual* v = DefaultVisual(display_, screen_);
+        for (std::int32_t y = 0; y < count * s; ++y) {
+            const Colour* row = from + std::size_t(y / s) * std::size_t(pictureWidth_) - x;
+            for (std::int32_t c = x * s; c < (x + columns) * s; ++c)
+                XPutPixel(band_, c, y,
+                          visualPixel(row[c / s], v->red_mask, v->green_mask, v->blue_mask));
         }
-        for (std::int32_t c = x; c < x + columns; ++c)
-            XPutPixel(band_, c, y, visualPixel(from[c], v->red_mask, v->green_mask, v->blue_mask));
     }
+    const std::int32_t deviceX = x * s, deviceY = first * s;
+    const unsigned deviceColumns = unsigned(columns * s), deviceRows = unsigned(count * s);
     if (shared_) {
-        XShmPutImage(display_, picture_, gc_, band_, x, 0, x, first, unsigned(columns),
-                     unsigned(count), True);
+        XShmPutImage(display_, picture_, gc_, band_, deviceX, 0, deviceX, deviceY, deviceColumns,
+                     deviceRows, True);
         bandRead_ = false;
     } else {
-        XPutImage(display_, picture_, gc_, band_, x, 0, x, first, unsigned(columns),
-                  unsigned(count));
+        XPutImage(display_, picture_, gc_, band_, deviceX, 0, deviceX, deviceY, deviceColumns,
+                  deviceRows);
     }
 }
 
 bool X11Backend::readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const {
-    if (!shown_ || width != width_ || height != height_) return false;
+    if (!shown_ || width != pictureWidth_ || height != pictureHeight_) return false;
     if (!to) return true; // the server keeps it
-    XImage* image =
-        XGetImage(display_, picture_, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display_, picture_, 0, 0, unsigned(width_), unsigned(height_),
+                              AllPlanes, ZPixmap);
     if (!image) return false;
     Visual* v = DefaultVisual(display_, screen_);
+    // Scaled, each picture pixel is the top-left device pixel of its block.
+    const std::int32_t s = scale_.s();
     for (std::int32_t y = 0; y < height; ++y)
         for (std::int32_t x = 0; x < width; ++x)
-            to[std::size_t(y) * width + x] =
-                colourOfPixel(XGetPixel(image, x, y), v->red_mask, v->green_mask, v->blue_mask);
+            to[std::size_t(y) * width + x] = colourOfPixel(
+                XGetPixel(image, x * s, y * s), v->red_mask, v->green_mask, v->blue_mask);
     XDestroyImage(image);
     return true;
 }
@@ -441,6 +471,7 @@ bool X11Backend::pumpInput(InputRules& rules) {
         XNextEvent(display_, &event);
         if (!ownEvent(event)) batch_.push_back(event);
     }
+    rules.setDeviceScale(scale_);
     input_.translate(batch_.data(), batch_.size(), atoms_, *this, rules);
     // The server paints the window from its picture itself: nothing is ever lost to us.
     return false;
@@ -527,13 +558,16 @@ void X11Backend::windowPosition(std::int32_t& x, std::int32_t& y) {
         x = y = 0;
         return;
     }
-    if (moves_.latest(x, y, steadyMs())) return;
-    x = reportedX_;
-    y = reportedY_;
+    std::int32_t deviceX = reportedX_, deviceY = reportedY_;
+    moves_.latest(deviceX, deviceY, steadyMs());
+    scale_.windowAt(deviceX, deviceY, x, y);
 }
 
-void X11Backend::moveWindow(std::int32_t x, std::int32_t y) {
+// In picture pixels: the window keeps its remainder of device pixels.
+void X11Backend::moveWindow(std::int32_t pictureX, std::int32_t pictureY) {
     if (!window_) return;
+    std::int32_t x = 0, y = 0;
+    scale_.deviceOfMove(pictureX, pictureY, x, y);
     moves_.requested(x, y, steadyMs());
     XMoveWindow(display_, window_, x, y);
     XFlush(display_);
@@ -551,10 +585,23 @@ void X11Backend::setIcon(const ImageData& icon) {
     if (display_) XFlush(display_);
 }
 
+extern const std::uint8_t LargeIconBmp[];
+extern const std::size_t LargeIconBmpSize;
+
+// Scaled, the window manager is also given the icon drawn at twice the size.
 void X11Backend::applyIcon() {
     if (!window_ || !icon_) return;
-    const std::vector<unsigned long> property = netWmIcon(*icon_);
+    std::vector<unsigned long> property = netWmIcon(*icon_);
     if (property.empty()) return;
+    if (scale_.s() > 1) {
+        ImageData large;
+        large.width = large.height = 96;
+        large.pixels.assign(96 * 96, 0);
+        if (decodeBmp(LargeIconBmp, LargeIconBmpSize, large)) {
+            const std::vector<unsigned long> more = netWmIcon(large);
+            property.insert(property.end(), more.begin(), more.end());
+        }
+    }
     XChangeProperty(display_, window_, netWmIcon_, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(property.data()), int(property.size()));
 }

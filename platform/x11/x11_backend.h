@@ -6,6 +6,7 @@
 #include "platform/backend.h"
 #include "platform/core/move_requests.h"
 #include "platform/core/present_timing.h"
+#include "platform/core/scale.h"
 #include "platform/x11/x11_input.h"
 
 #include <X11/Xlib.h>
@@ -46,6 +47,7 @@ class X11Backend final : public Backend, private X11Queries {
     void describeWindow(const Atom* atoms);
     void closeWindow();
     XImage* ourWordsImage(unsigned rows) const;
+    std::int32_t bandRows() const;
     void finishSetUp();
     void createBand();
     void destroyBand();
@@ -68,7 +70,10 @@ class X11Backend final : public Backend, private X11Queries {
     // a window mapped after the first present shows that frame at once.
     Pixmap picture_ = None;
     GC gc_ = nullptr;
+    // The window's size in device pixels, at scale_ times the picture's.
     std::int32_t width_ = 0, height_ = 0;
+    std::int32_t pictureWidth_ = 0, pictureHeight_ = 0;
+    DeviceScale scale_;
 
     // Changed areas go to the pixmap through a band of BandRows rows: a segment the server
     // reads (MIT-SHM), or memory sent with XPutImage where the server's pixels are not our
@@ -82,6 +87,8 @@ class X11Backend final : public Backend, private X11Queries {
     bool bandRead_ = true;   // the server has read what was put from the segment
     // The band holds our words as they are: no converting.
     bool bandWords_ = false;
+    // The server's pixels are our words (ourWordsImage).
+    bool wordsVisual_ = false;
     // What the first frame did not wait for is done (finishSetUp).
     bool setUp_ = false;
     bool shown_ = false;

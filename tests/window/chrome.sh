@@ -41,7 +41,7 @@ pointer_to 300 10
 poll 30 outlines_are "#000000" "#000000" || fail "close outline still lit over the title"
 pointer_to 606 10
 poll 30 outlines_are "#FFFFFF" "#000000" || fail "minimize outline not lit under the pointer"
-xdotool mousemove $((WIN_X + GAME_W + 40)) $((WIN_Y + 10))
+warp $((GAME_W + 40)) 10
 poll 30 outlines_are "#000000" "#000000" || fail "minimize outline still lit after leaving"
 
 # Drag: press on the title, move by (+15, -7) on the desktop in two steps, release.
@@ -49,16 +49,16 @@ start_x=$WIN_X
 start_y=$WIN_Y
 pointer_to 200 12
 xdotool mousedown 1
-xdotool mousemove_relative -- 8 -4
-xdotool mousemove_relative -- 7 -3
-poll 30 position_is $((start_x + 15)) $((start_y - 7)) ||
-    fail "window at ($WIN_X, $WIN_Y) after the drag, expected ($((start_x + 15)), $((start_y - 7)))"
+move_by 8 -4
+move_by 7 -3
+poll 30 position_is $((start_x + 15 * S)) $((start_y - 7 * S)) ||
+    fail "window at ($WIN_X, $WIN_Y) after the drag, expected ($((start_x + 15 * S)), $((start_y - 7 * S)))"
 xdotool mouseup 1
 # Moves after the release leave the window where it is; the lit outline shows that the
 # game has taken them.
 pointer_to 632 10
 poll 30 outlines_are "#000000" "#FFFFFF" || fail "close outline not lit after the drag"
-position_is $((start_x + 15)) $((start_y - 7)) || fail "window moved after the release, to ($WIN_X, $WIN_Y)"
+position_is $((start_x + 15 * S)) $((start_y - 7 * S)) || fail "window moved after the release, to ($WIN_X, $WIN_Y)"
 
 # Minimize, then bring it back.
 pointer_to 606 10

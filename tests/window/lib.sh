@@ -9,8 +9,12 @@ set -u
 CONVERT=/usr/bin/convert
 COMPARE=/usr/bin/compare
 IMPORT=/usr/bin/import
-SCREEN_W=1280
-SCREEN_H=1024
+# VORN_TEST_SCALE=2 runs a test on a display that asks for 2x (Xft.dpi 192), twice the
+# size: the helpers take window positions and areas in the game's picture pixels, moves in
+# picture pixels (S device pixels each), and give screenshots' window areas one pixel a block.
+S=${VORN_TEST_SCALE:-1}
+SCREEN_W=$((1280 * S))
+SCREEN_H=$((1024 * S))
 GAME_W=648
 GAME_H=511
 WORK=$(mktemp -d)
@@ -69,6 +73,8 @@ start_display() {
     n=$(head -n1 "$WORK/displayfd")
     [ -n "$n" ] || fail "Xvfb did not start"
     export DISPLAY=":$n"
+    [ "$S" = 1 ] || xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER \
+        "$(printf 'Xft.dpi:\t%d\n' $((96 * S)))" || fail "no Xft.dpi on the display"
 }
 
 # openbox runs its --startup command once it manages the screen. Its
@@ -154,7 +160,7 @@ pixel() {
 # wpixel X Y [NAME]: the same at window position (X, Y), the window where read_geometry
 # last found it.
 wpixel() {
-    pixel $((WIN_X + $1)) $((WIN_Y + $2)) "${3:-shot}"
+    pixel $((WIN_X + $1 * S)) $((WIN_Y + $2 * S)) "${3:-shot}"
 }
 
 expect_pixel() {
@@ -174,7 +180,8 @@ expect_wpixel() {
 crop() {
     local out="$WORK/$1-$2-$3.ppm"
     $CONVERT -size ${SCREEN_W}x${SCREEN_H} -depth 8 "rgb:$WORK/$1.rgb" \
-        -crop "$4x$5+$((WIN_X + $2))+$((WIN_Y + $3))" +repage "$out"
+        -crop "$(($4 * S))x$(($5 * S))+$((WIN_X + $2 * S))+$((WIN_Y + $3 * S))" +repage \
+        -sample "$4x$5" "$out"
     echo "$out"
 }
 
@@ -200,10 +207,10 @@ screen_settled() {
 # step from the one before, and the first step into the window only as entering it, so
 # the pointer arrives by three small steps.
 pointer_to() {
-    xdotool mousemove $((WIN_X + $1 - 3)) $((WIN_Y + $2))
+    xdotool mousemove $((WIN_X + ($1 - 3) * S)) $((WIN_Y + $2 * S))
     local _
     for _ in 1 2 3; do
-        xdotool mousemove_relative -- 1 0
+        xdotool mousemove_relative -- "$S" 0
     done
 }
 
@@ -254,7 +261,12 @@ lit_outline() {
 # warp X Y: the pointer straight to window position (X, Y) in one jump, as a warp does: no
 # device moves in between.
 warp() {
-    xdotool mousemove $((WIN_X + $1)) $((WIN_Y + $2))
+    xdotool mousemove $((WIN_X + $1 * S)) $((WIN_Y + $2 * S))
+}
+
+# move_by DX DY: the pointer by (DX, DY) picture pixels, in one device step.
+move_by() {
+    xdotool mousemove_relative -- $(($1 * S)) $(($2 * S))
 }
 
 shows() {
@@ -321,9 +333,9 @@ press_lost_while_minimized() {
     local start_x=$WIN_X start_y=$WIN_Y left_x left_y
     pointer_to 200 12
     xdotool mousedown 1
-    xdotool mousemove_relative -- 8 -4
-    poll 30 position_is $((start_x + 8)) $((start_y - 4)) ||
-        fail "window at ($WIN_X, $WIN_Y) during the drag, expected ($((start_x + 8)), $((start_y - 4)))"
+    move_by 8 -4
+    poll 30 position_is $((start_x + 8 * S)) $((start_y - 4 * S)) ||
+        fail "window at ($WIN_X, $WIN_Y) during the drag, expected ($((start_x + 8 * S)), $((start_y - 4 * S)))"
 
     xdotool windowminimize "$WINDOW"
     poll 30 eval '[ "$(window_map_state)" = IsUnMapped ]' || fail "not minimized: $(window_map_state)"
@@ -355,12 +367,12 @@ press_lost_while_minimized() {
     # And the next click is a click: a drag by the title bar works again and ends with its release.
     pointer_to 200 12
     xdotool mousedown 1
-    xdotool mousemove_relative -- 5 3
-    poll 30 position_is $((left_x + 5)) $((left_y + 3)) || fail "no drag after the restore"
+    move_by 5 3
+    poll 30 position_is $((left_x + 5 * S)) $((left_y + 3 * S)) || fail "no drag after the restore"
     xdotool mouseup 1
     pointer_to 632 10
     poll 30 shows lit_outline close || fail "the close outline does not light after the drag"
-    position_is $((left_x + 5)) $((left_y + 3)) || fail "the window moved after the release"
+    position_is $((left_x + 5 * S)) $((left_y + 3 * S)) || fail "the window moved after the release"
 }
 
 # bmp_crop FILE X Y W H: area (X, Y, W x H) of a 24-bit BMP as $WORK/NAME-X-Y.ppm; prints

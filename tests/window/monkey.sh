@@ -89,9 +89,9 @@ random_drag() {
     x=$((5 + R))
     rand 16
     y=$((3 + R))
-    rand $((SCREEN_W - GAME_W))
+    rand $((SCREEN_W - GAME_W * S))
     dx=$((R - WIN_X))
-    rand $((SCREEN_H - GAME_H))
+    rand $((SCREEN_H - GAME_H * S))
     dy=$((R - WIN_Y))
     local from_x=$WIN_X from_y=$WIN_Y
     note "drag from $x, $y by $dx, $dy"

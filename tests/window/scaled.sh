@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# On a display that asks for 2x (Xft.dpi 192) the window is 1296 x 1022, and what it shows
+# after the same steps (a move played, the settings screen, a drag by the title bar) is the
+# picture of a 1x display with every pixel doubled, exactly.
+. "$(dirname "$0")/lib.sh"
+
+# The test sets the scale of each of its two runs itself.
+[ "$S" = 1 ] || {
+    echo "scaled: runs at 1x and 2x of its own"
+    exit 0
+}
+folder=$(copy_game "$1")
+
+# window_shot NAME: the window's area of a new screenshot, in device pixels, as $WORK/NAME.ppm.
+window_shot() {
+    read_geometry
+    shot
+    $CONVERT -size ${SCREEN_W}x${SCREEN_H} -depth 8 "rgb:$WORK/shot.rgb" \
+        -crop "${WIN_WIDTH}x$WIN_HEIGHT+$WIN_X+$WIN_Y" +repage "$WORK/$1.ppm"
+}
+
+two_pieces() {
+    shot
+    read_board
+    [ "$PIECES" = 2 ] && screen_settled
+}
+
+position_is() {
+    read_geometry
+    [ "$WIN_X,$WIN_Y" = "$1,$2" ]
+}
+
+# play NAME: the steps on a new display at scale S, each step's window kept as NAME-STEP.
+play() {
+    SCREEN_W=$((1280 * S))
+    SCREEN_H=$((1024 * S))
+    start_display
+    start_window_manager
+    start_game "$folder"
+    read_geometry
+    [ "$WIN_WIDTH x $WIN_HEIGHT" = "$((GAME_W * S)) x $((GAME_H * S))" ] ||
+        fail "at ${S}x the window is $WIN_WIDTH x $WIN_HEIGHT"
+
+    pointer_to 324 200
+    click
+    poll 30 two_pieces || fail "at ${S}x the move and its answer do not settle ($PIECES pieces)"
+    window_shot "$1-game"
+
+    pointer_to 595 490 # the gear
+    click
+    poll 30 screen_settled || fail "at ${S}x the settings screen does not settle"
+    window_shot "$1-settings"
+
+    local x=$WIN_X y=$WIN_Y
+    pointer_to 200 12
+    xdotool mousedown 1
+    move_by 30 -7
+    move_by -9 21
+    xdotool mouseup 1
+    poll 30 position_is $((x + 21 * S)) $((y + 14 * S)) ||
+        fail "at ${S}x the drag took the window from ($x, $y) to ($WIN_X, $WIN_Y)"
+    pointer_to 300 12
+    poll 30 screen_settled || fail "at ${S}x the window does not settle after the drag"
+    window_shot "$1-drag"
+
+    press_escape
+    wait_exit || fail "at ${S}x the game ended with a failure"
+    kill "$WM_PID" "$XVFB_PID" 2>/dev/null
+    wait "$WM_PID" "$XVFB_PID" 2>/dev/null
+    WM_PID=""
+    XVFB_PID=""
+}
+
+play plain
+rm -f "$folder/Option" # both runs start from the same skins
+S=2
+play doubled
+for step in game settings drag; do
+    $CONVERT "$WORK/plain-$step.ppm" -sample 200% "$WORK/expected-$step.ppm"
+    n=$(differing "$WORK/doubled-$step.ppm" "$WORK/expected-$step.ppm")
+    [ "$n" = 0 ] || {
+        cp "$WORK/doubled-$step.ppm" "$WORK/expected-$step.ppm" "${TMPDIR:-/tmp}/"
+        fail "after the $step step at 2x $n pixels differ from the 1x picture doubled" \
+            "(kept as ${TMPDIR:-/tmp}/doubled-$step.ppm and expected-$step.ppm)"
+    }
+done
+echo "scaled: 1296 x 1022, the game, the settings screen and a drag as at 1x, doubled: ok"
