@@ -98,7 +98,7 @@ void checkEvent(const InputEvent& e, Seen& seen, const RawInput& raw) {
     }
 }
 
-void checkKeys(const InputRules& rules, const RawInput& raw) {
+void checkKeys(InputRules& rules, const RawInput& raw) {
     check(!rules.isKeyDown(-1) && !rules.isKeyDown(128) && !rules.isKeyDown(INT32_MIN) &&
           !rules.isKeyDown(INT32_MAX));
     const bool stored = raw.code >= 0 && raw.code < 128;

@@ -18,3 +18,15 @@ bool EventQueue::pop(InputEvent& record) {
     --count_;
     return true;
 }
+
+bool EventQueue::mergeMove(const InputEvent& move) {
+    if (count_ == 0 || move.kind != MouseMove) return false;
+    InputEvent& newest = ring_[(head_ + count_ - 1) % Capacity];
+    if (newest.kind != MouseMove) return false;
+    newest.x = move.x;
+    newest.y = move.y;
+    // Wrapping, as the movement of positions at the ends of the range does.
+    newest.dx = std::int32_t(std::uint32_t(newest.dx) + std::uint32_t(move.dx));
+    newest.dy = std::int32_t(std::uint32_t(newest.dy) + std::uint32_t(move.dy));
+    return true;
+}

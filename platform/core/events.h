@@ -38,6 +38,9 @@ class EventQueue {
     static constexpr int Capacity = 127;
 
     void push(const InputEvent& event);
+    // Folds a MouseMove into the newest event when that is a MouseMove too: it takes the new
+    // position and adds up the movement. False, with nothing changed, when it is not.
+    bool mergeMove(const InputEvent& move);
     // Takes the oldest event into record; false, and record untouched, when empty.
     bool pop(InputEvent& record);
     int size() const { return count_; }

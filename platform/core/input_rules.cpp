@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -34,6 +35,11 @@ bool withinDistance(std::int32_t a, std::int32_t b, std::int32_t distance) {
 void InputRules::push(std::int32_t kind, std::int32_t x, std::int32_t y, std::int32_t dx,
                       std::int32_t dy) {
     queue_.push(InputEvent{kind, x, y, dx, dy});
+}
+
+void InputRules::pushMove(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) {
+    const InputEvent move{MouseMove, x, y, dx, dy};
+    if (buttonsHeld_ == 0 || !queue_.mergeMove(move)) queue_.push(move);
 }
 
 void InputRules::feed(const RawInput& device) {
@@ -91,14 +97,17 @@ void InputRules::pointerMove(const RawInput& raw) {
         // asked for it, so the last position reported lies where the pointer was in the
         // window before. Without this, a click right after a drag lands there.
         if (pointerInside_ && (x != lastWindowX_ || y != lastWindowY_)) {
-            push(MouseMove, x, y, 0, 0);
+            pushMove(x, y, 0, 0);
             lastWindowX_ = x;
             lastWindowY_ = y;
         }
         return;
     }
 
-    push(pointerInside_ ? MouseMove : MouseEnter, x, y, std::int32_t(dx), std::int32_t(dy));
+    if (pointerInside_)
+        pushMove(x, y, std::int32_t(dx), std::int32_t(dy));
+    else
+        push(MouseEnter, x, y, std::int32_t(dx), std::int32_t(dy));
     pointerInside_ = true;
     lastWindowX_ = x;
     lastWindowY_ = y;
@@ -172,6 +181,7 @@ void InputRules::keyDown(const RawInput& raw) {
     const bool stored = storedScancode(raw.code);
     const bool wasDown = stored && keys_[raw.code];
     if (stored) keys_[raw.code] = true;
+    if (raw.code == ScancodeEscape) escapeSinceLook_ = true;
     if (silentKey(raw.code)) return;
     push(raw.repeat || wasDown ? KeyRepeat : KeyPress, raw.code, raw.character);
 }
@@ -182,7 +192,8 @@ void InputRules::keyUp(const RawInput& raw) {
     push(KeyRelease, raw.code, raw.character);
 }
 
-bool InputRules::isKeyDown(std::int32_t scancode) const {
+bool InputRules::isKeyDown(std::int32_t scancode) {
+    if (scancode == ScancodeEscape && std::exchange(escapeSinceLook_, false)) return true;
     return storedScancode(scancode) && keys_[scancode];
 }
 
@@ -197,6 +208,7 @@ void InputRules::reset() {
     lastPressTime_ = 0;
     lastPressX_ = lastPressY_ = 0;
     for (bool& key : keys_) key = false;
+    escapeSinceLook_ = false;
 }
 
 namespace {

@@ -52,6 +52,11 @@ inline constexpr std::int32_t ScancodeF10 = 68;
 // A press is placed at the desktop position of the latest PointerMove. Alt and F10 give no
 // key events, but their key state is kept like any other key's. A button held when the
 // capture or the focus is lost is released then: its real release goes to another window.
+// While a button is held, movements not yet taken from the queue merge into one (the latest
+// position, the movements added up), so that a drag follows a fast pointer exactly however
+// few events a frame takes; without one each movement stays an event of its own.
+// Escape reads as down at the first look after any press of it, so that a tap whose press
+// and release both come between two looks still ends the program.
 class InputRules {
   public:
     explicit InputRules(EventQueue& queue) : queue_(queue) {}
@@ -62,8 +67,8 @@ class InputRules {
     // The scale of the window and its position's remainder (see DeviceScale), as the backend
     // keeps them; s = 1 until set. reset leaves it.
     void setDeviceScale(const DeviceScale& scale) { scale_ = scale; }
-    // False for scancodes outside 0 to 127.
-    bool isKeyDown(std::int32_t scancode) const;
+    // A look at the key state. False for scancodes outside 0 to 127.
+    bool isKeyDown(std::int32_t scancode);
     // Back to the state of a window that has just opened; the limits stay.
     void reset();
     // The system's own double-click limits, which its user may change at any time.
@@ -80,6 +85,7 @@ class InputRules {
     void releaseHeldButtons();
     void keyDown(const RawInput& raw);
     void keyUp(const RawInput& raw);
+    void pushMove(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy);
     void push(std::int32_t kind, std::int32_t x = 0, std::int32_t y = 0, std::int32_t dx = 0,
               std::int32_t dy = 0);
 
@@ -96,6 +102,7 @@ class InputRules {
     DoubleClickLimits doubleClick_;
     DeviceScale scale_;
     bool keys_[128] = {};
+    bool escapeSinceLook_ = false; // pressed since the last look at it
 };
 
 // PC set-1 scancode (extended keys without their E0 prefix) for a USB HID keyboard usage

@@ -110,3 +110,23 @@ TEST_F(AppTest, BackgroundAndFieldCoverTheirPlacesOnBothScreens) {
                 << c.x << "," << c.y << " screen " << screen;
     }
 }
+
+// A drag by the title bar at any rate: 300 movements queued at once (a fast mouse between
+// two frames, each of which takes one event), and the window ends exactly as far as the
+// pointer went; the release ends the drag.
+TEST_F(AppTest, ABurstOfMovementsDragsTheWindowByTheWholePath) {
+    start();
+    primePointer();
+    backend.movePointer(200, 12);
+    frames(1);
+    const std::int32_t startX = backend.windowX, startY = backend.windowY;
+    backend.press();
+    for (std::int32_t i = 1; i <= 300; ++i) backend.movePointer(200 + i, 12 + (i % 3 == 0 ? 2 : 0));
+    backend.release();
+    frames(10);
+    EXPECT_EQ(backend.windowX, startX + 300);
+    EXPECT_EQ(backend.windowY, startY + 2);
+    backend.movePointer(400, 100);
+    frames(2);
+    EXPECT_EQ(backend.windowX, startX + 300); // the drag has ended
+}

@@ -106,6 +106,19 @@ TEST_F(AppTest, CorruptPicturesAndMissingResStillStart) {
     EXPECT_EQ(backend.shows, 1); // nothing changed after the first frame
 }
 
+// Pressed and let go before the loop's first look: the look still sees it.
+TEST_F(AppTest, AQuickEscapeTapEndsTheLoopAtItsNextLook) {
+    start();
+    tapKey(backend, ScancodeEscape);
+    // A tap lost would leave the loop running: Escape held later ends it, too late.
+    backend.onPump = [](HeadlessBackend& b, int pump) {
+        if (pump == 20) b.keyDown(ScancodeEscape);
+    };
+    runMainLoop(*app);
+    backend.onPump = nullptr;
+    EXPECT_EQ(backend.sleptMs, 5);
+}
+
 TEST_F(AppTest, LoopPresentsAndLeavesOnEscapeWithStatusZero) {
     start();
     backend.keyDown(ScancodeEscape);

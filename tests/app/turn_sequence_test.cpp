@@ -434,26 +434,42 @@ TEST_F(TurnTest, DuringAFallOnlyTheTitleBarHearsInput) {
     EXPECT_EQ(app->settingsButton.getState(), 0);
 }
 
-TEST_F(TurnTest, EscapeDuringTheFallsIsSeenOnlyAfterThem) {
-    const std::uint32_t t = backend.clockMs;
-    backend.at(t + 100, [&] { backend.movePointer(160, 300); }); // column 0
-    backend.at(t + 1000, [&] { backend.click(); });
-    backend.at(t + 1020, [&] { backend.keyDown(ScancodeEscape); }); // in the human's fall
-    std::int64_t sleptBefore = -1;
-    backend.onPump = [&](HeadlessBackend& b, int) {
-        if (sleptBefore < 0 && b.clockMs >= t + 1000) sleptBefore = b.sleptMs;
-    };
-    runMainLoop(*app);
-    backend.onPump = nullptr;
-    ASSERT_EQ(countPieces(1), 1);
-    ASSERT_EQ(countPieces(-1), 1);
-    std::int32_t computerRow = 0;
-    for (std::int32_t cell = 0; cell < 42; ++cell)
-        if (Board[std::size_t(cell)] == -1) computerRow = cell % 6;
-    const std::int64_t computerFrames = (117 + 52 * (5 - computerRow) - 60) / 3 + 1;
-    // Both falls in full, 2 ms a frame, then the 5 ms of the frame they ran in, which ends
-    // the loop.
-    EXPECT_EQ(backend.sleptMs - sleptBefore, 2 * (106 + computerFrames) + 5);
+// Escape pressed during the human's fall, held or tapped: the falls never look at it, and
+// the main loop ends at its first look after them.
+class EscapeInAFallTest : public TurnTest {
+  protected:
+    void run(bool tap) {
+        const std::uint32_t t = backend.clockMs;
+        backend.at(t + 100, [&] { backend.movePointer(160, 300); }); // column 0
+        backend.at(t + 1000, [&] { backend.click(); });
+        backend.at(t + 1020, [&] { backend.keyDown(ScancodeEscape); }); // in the human's fall
+        if (tap) backend.at(t + 1030, [&] { backend.keyUp(ScancodeEscape); });
+        std::int64_t sleptBefore = -1;
+        backend.onPump = [&](HeadlessBackend& b, int pump) {
+            if (sleptBefore < 0 && b.clockMs >= t + 1000) sleptBefore = b.sleptMs;
+            // A tap lost would leave the loop running: Escape held later ends it, too late.
+            if (pump == 20000) b.keyDown(ScancodeEscape);
+        };
+        runMainLoop(*app);
+        backend.onPump = nullptr;
+        ASSERT_EQ(countPieces(1), 1);
+        ASSERT_EQ(countPieces(-1), 1);
+        std::int32_t computerRow = 0;
+        for (std::int32_t cell = 0; cell < 42; ++cell)
+            if (Board[std::size_t(cell)] == -1) computerRow = cell % 6;
+        const std::int64_t computerFrames = (117 + 52 * (5 - computerRow) - 60) / 3 + 1;
+        // Both falls in full, 2 ms a frame, then the 5 ms of the frame they ran in, which ends
+        // the loop.
+        EXPECT_EQ(backend.sleptMs - sleptBefore, 2 * (106 + computerFrames) + 5);
+    }
+};
+
+TEST_F(EscapeInAFallTest, HeldIsSeenOnlyAfterTheFalls) {
+    run(false);
+}
+
+TEST_F(EscapeInAFallTest, TappedIsSeenOnlyAfterTheFalls) {
+    run(true);
 }
 
 TEST_F(TurnTest, PressBesideTheBoardDropsIntoTheColumnHoveredLast) {

@@ -337,6 +337,127 @@ TEST(InputRules, Keys) {
     });
 }
 
+// A look at Escape sees any press of it since the look before, released or not; every other
+// key reads as it stands.
+TEST(InputRules, EscapeIsSeenAtTheFirstLookAfterAnyPress) {
+    struct Look {
+        std::int32_t scancode;
+        bool down;
+    };
+    struct LookCase {
+        const char* what;
+        std::vector<RawInput> fed; // all before the first look
+        std::vector<Look> looks;
+    };
+    const RawInput escDown = key(RawKind::KeyDown, ScancodeEscape, 27);
+    const RawInput escUp = key(RawKind::KeyUp, ScancodeEscape, 27);
+    const LookCase cases[] = {
+        {"a tap: down at the next look only",
+         {escDown, escUp},
+         {{ScancodeEscape, true}, {ScancodeEscape, false}}},
+        {"two taps are one look", {escDown, escUp, escDown, escUp}, {{1, true}, {1, false}}},
+        {"held: down at every look", {escDown}, {{1, true}, {1, true}, {1, true}}},
+        {"auto-repeat then up",
+         {escDown, key(RawKind::KeyDown, 1, 27, true), escUp},
+         {{1, true}, {1, false}}},
+        {"pressed, then the focus lost: still seen once",
+         {escDown, rawOf(RawKind::FocusLost)},
+         {{1, true}, {1, false}}},
+        {"a release alone is no press", {escUp}, {{1, false}}},
+        {"a tap of another key is not seen",
+         {key(RawKind::KeyDown, 30, 'a'), key(RawKind::KeyUp, 30, 'a')},
+         {{30, false}, {ScancodeEscape, false}}},
+        {"looking at another key leaves the tap for Escape's look",
+         {escDown, escUp},
+         {{30, false}, {ScancodeEscape, true}, {ScancodeEscape, false}}},
+        {"scancodes beside Escape", {escDown, escUp}, {{0, false}, {2, false}, {1, true}}},
+    };
+    for (const LookCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EventQueue queue;
+        InputRules rules(queue);
+        for (const RawInput& raw : c.fed) rules.feed(raw);
+        for (const Look& look : c.looks)
+            EXPECT_EQ(rules.isKeyDown(look.scancode), look.down) << look.scancode;
+    }
+    EventQueue queue;
+    InputRules rules(queue);
+    rules.feed(escDown);
+    rules.feed(escUp);
+    rules.reset(); // a window opened again
+    EXPECT_FALSE(rules.isKeyDown(ScancodeEscape));
+}
+
+// Movements, as the queue holds them after all were fed, no event taken in between.
+std::vector<InputEvent> queuedAfter(const std::vector<RawInput>& fed) {
+    EventQueue queue;
+    InputRules rules(queue);
+    for (const RawInput& raw : fed) rules.feed(raw);
+    return drain(queue);
+}
+
+void expectEvents(const std::vector<InputEvent>& got, const std::vector<InputEvent>& expected) {
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got[i].kind, expected[i].kind);
+        EXPECT_EQ(got[i].x, expected[i].x);
+        EXPECT_EQ(got[i].y, expected[i].y);
+        EXPECT_EQ(got[i].dx, expected[i].dx);
+        EXPECT_EQ(got[i].dy, expected[i].dy);
+    }
+}
+
+// While a button is held, movements that wait in the queue become one: the latest position,
+// the movements added up. Anything else between them keeps them apart.
+TEST(InputRules, HeldMovementsWaitingInTheQueueMerge) {
+    const RawInput down = withCode(RawKind::ButtonDown, ButtonLeft, 100);
+    const RawInput up = withCode(RawKind::ButtonUp, ButtonLeft, 150);
+    const std::vector<RawInput> in = {moveTo(110, 60), moveTo(111, 60)}; // reference, enter
+    auto with = [&](std::vector<RawInput> more) {
+        std::vector<RawInput> all = in;
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    };
+    SCOPED_TRACE("three movements held");
+    expectEvents(queuedAfter(with({down, moveTo(114, 62), moveTo(120, 58), moveTo(119, 70)})),
+                 {ev(MouseEnter, 11, 10, 1, 0), ev(ButtonPress, 1), ev(MouseMove, 19, 20, 8, 10)});
+    SCOPED_TRACE("the window moved under a still pointer between them");
+    expectEvents(queuedAfter(with(
+                     {down, moveTo(114, 62), moveTo(114, 62, 90, 40), moveTo(116, 62, 90, 40)})),
+                 {ev(MouseEnter, 11, 10, 1, 0), ev(ButtonPress, 1), ev(MouseMove, 26, 22, 5, 2)});
+    SCOPED_TRACE("a key between them");
+    expectEvents(queuedAfter(with({down, moveTo(114, 62), key(RawKind::KeyDown, 30),
+                                   moveTo(120, 58), moveTo(121, 58)})),
+                 {ev(MouseEnter, 11, 10, 1, 0), ev(ButtonPress, 1), ev(MouseMove, 14, 12, 3, 2),
+                  ev(KeyPress, 30), ev(MouseMove, 21, 8, 7, -4)});
+    SCOPED_TRACE("after the release each movement is one event");
+    expectEvents(queuedAfter(with({down, moveTo(114, 62), up, moveTo(120, 58), moveTo(121, 58)})),
+                 {ev(MouseEnter, 11, 10, 1, 0), ev(ButtonPress, 1), ev(MouseMove, 14, 12, 3, 2),
+                  ev(ButtonRelease, 1), ev(MouseMove, 20, 8, 6, -4), ev(MouseMove, 21, 8, 1, 0)});
+    SCOPED_TRACE("nothing held");
+    expectEvents(
+        queuedAfter(with({moveTo(114, 62), moveTo(120, 58)})),
+        {ev(MouseEnter, 11, 10, 1, 0), ev(MouseMove, 14, 12, 3, 2), ev(MouseMove, 20, 8, 6, -4)});
+    SCOPED_TRACE("an enter is never merged into");
+    expectEvents(
+        queuedAfter({moveTo(110, 60), down, moveTo(111, 60), moveTo(115, 61), moveTo(116, 63)}),
+        {ev(ButtonPress, 1), ev(MouseEnter, 11, 10, 1, 0), ev(MouseMove, 16, 13, 5, 3)});
+}
+
+// A burst of 300 movements queued at once: the queue's 127 places would keep only the last
+// of them, and the drag would fall behind the pointer.
+TEST(InputRules, ABurstOfHeldMovementsAddsUpWhole) {
+    EventQueue queue;
+    InputRules rules(queue);
+    rules.feed(moveTo(110, 60));
+    rules.feed(moveTo(111, 60));
+    rules.feed(withCode(RawKind::ButtonDown, ButtonLeft, 100));
+    for (std::int32_t i = 1; i <= 300; ++i) rules.feed(moveTo(111 + i, 60 + (i % 2 ? 2 * i : -i)));
+    expectEvents(drain(queue), {ev(MouseEnter, 11, 10, 1, 0), ev(ButtonPress, 1),
+                                ev(MouseMove, 311, 65536 - 290, 300, -300)});
+}
+
 TEST(InputRules, KeyStateOutsideTheTableIsUp) {
     EventQueue queue;
     InputRules rules(queue);
@@ -424,6 +545,25 @@ TEST(PlatformInput, PollEventKeepsTheLastEventWhenEmpty) {
     EXPECT_FALSE(pollEvent(record));
     EXPECT_EQ(record.kind, KeyPress);
     EXPECT_EQ(record.x, ScancodeEscape);
+    installBackend(nullptr);
+}
+
+// Escape's press and release both come in the pump of one look.
+TEST(PlatformInput, AnEscapeTapWithinOnePumpIsSeen) {
+    HeadlessBackend backend;
+    installBackend(&backend);
+    openScreen(8, 8);
+    backend.keyDown(ScancodeEscape);
+    backend.keyUp(ScancodeEscape);
+    const int pumpsBefore = backend.pumps;
+    EXPECT_TRUE(isKeyDown(ScancodeEscape));
+    EXPECT_EQ(backend.pumps, pumpsBefore + 1);
+    EXPECT_FALSE(isKeyDown(ScancodeEscape));
+    InputEvent record;
+    ASSERT_TRUE(pollEvent(record));
+    EXPECT_EQ(record.kind, KeyPress);
+    ASSERT_TRUE(pollEvent(record));
+    EXPECT_EQ(record.kind, KeyRelease);
     installBackend(nullptr);
 }
 
