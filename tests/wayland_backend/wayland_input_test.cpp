@@ -186,7 +186,8 @@ TEST(WaylandInput, KeysRepeatAsTheCompositorAsks) {
     EXPECT_EQ(event.kind, KeyPress);
     ASSERT_TRUE(queue.pop(event));
     EXPECT_EQ(event.kind, KeyRelease);
-    EXPECT_FALSE(rules.isKeyDown(1));
+    EXPECT_TRUE(rules.isKeyDown(1));  // the first look still sees Escape's press
+    EXPECT_FALSE(rules.isKeyDown(1)); // and after it, the key is up
 
     // Keys the keymap holds still do not repeat.
     input.repeatInfo(25, 300);
