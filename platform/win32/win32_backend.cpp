@@ -7,6 +7,7 @@
 
 #include <mmsystem.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,6 +60,41 @@ BITMAPINFO topDownInfo(std::int32_t width, std::int32_t height) {
     return info;
 }
 
+// The effective DPI of a monitor (Windows 8.1 and later); the system's where that is not known.
+std::int32_t monitorDpi(HMONITOR monitor) {
+    using GetDpiForMonitorCall = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static const auto getDpiForMonitor = [] {
+        HMODULE shcore = LoadLibraryA("shcore.dll");
+        return shcore ? reinterpret_cast<GetDpiForMonitorCall>(
+                            reinterpret_cast<void*>(GetProcAddress(shcore, "GetDpiForMonitor")))
+                      : nullptr;
+    }();
+    UINT x = 0, y = 0;
+    if (getDpiForMonitor && monitor && getDpiForMonitor(monitor, 0, &x, &y) == S_OK && x > 0)
+        return std::int32_t(x);
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : USER_DEFAULT_SCREEN_DPI;
+    if (screen) ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+// The scale for a picture of width x height on monitor at dpi: VORN_SCALE, else the DPI,
+// lowered to fit the monitor's work area.
+std::int32_t scaleOn(HMONITOR monitor, std::int32_t dpi, std::int32_t width, std::int32_t height) {
+    ScaleSources sources;
+    sources.vornScale = std::getenv("VORN_SCALE");
+    sources.dpi = dpi;
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (monitor && GetMonitorInfoA(monitor, &info)) {
+        sources.workWidth = info.rcWork.right - info.rcWork.left;
+        sources.workHeight = info.rcWork.bottom - info.rcWork.top;
+    }
+    const ScaleChoice choice = chooseScale(sources, width, height);
+    if (!choice.refusal.empty()) std::fputs(choice.refusal.c_str(), stderr);
+    return choice.scale;
+}
+
 } // namespace
 
 bool Win32Backend::openWindow(std::int32_t width, std::int32_t height) {
@@ -73,20 +109,26 @@ bool Win32Backend::openWindow(std::int32_t width, std::int32_t height) {
     // sleeps 2 and 5 ms a frame.
     if (!timerRaised_) timerRaised_ = timeBeginPeriod(FineTimerMs) == TIMERR_NOERROR;
 
-    width_ = width;
-    height_ = height;
-    picture_.assign(std::size_t(width) * std::size_t(height), 0xFF000000u);
+    HMONITOR primary = MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    scale_ = DeviceScale(scaleOn(primary, monitorDpi(primary), width, height));
+    pictureWidth_ = width;
+    pictureHeight_ = height;
+    width_ = width * scale_.s();
+    height_ = height * scale_.s();
+    picture_.assign(std::size_t(width_) * std::size_t(height_), 0xFF000000u);
     pending_.clear();
     buttonsHeld_ = 0;
     wheel_ = 0;
     trackingLeave_ = false;
 
     // A popup window without border or caption: its client area is the whole window.
-    const std::int32_t x = centredStart(0, GetSystemMetrics(SM_CXSCREEN), width);
-    const std::int32_t y = centredStart(0, GetSystemMetrics(SM_CYSCREEN), height);
-    window_ = CreateWindowExA(0, WindowClass, "VORN", WS_POPUP | WS_MINIMIZEBOX, x, y, width,
-                              height, nullptr, nullptr, instance, this);
+    const std::int32_t x = centredStart(0, GetSystemMetrics(SM_CXSCREEN), width_);
+    const std::int32_t y = centredStart(0, GetSystemMetrics(SM_CYSCREEN), height_);
+    window_ = CreateWindowExA(0, WindowClass, "VORN", WS_POPUP | WS_MINIMIZEBOX, x, y, width_,
+                              height_, nullptr, nullptr, instance, this);
     if (!window_) cannotOpen();
+    std::int32_t pictureX = 0, pictureY = 0;
+    scale_.windowAt(x, y, pictureX, pictureY);
     ShowWindow(window_, SW_SHOW);
     UpdateWindow(window_);
     SetForegroundWindow(window_);
@@ -94,19 +136,23 @@ bool Win32Backend::openWindow(std::int32_t width, std::int32_t height) {
     return true;
 }
 
-// Only the area that changed is copied and painted.
+// Only the area that changed is scaled and painted.
 void Win32Backend::show(const Colour* pixels, std::int32_t width, std::int32_t height,
                         const PixelRect& area) {
-    if (!window_ || !pixels || width != width_ || height != height_) return;
+    if (!window_ || !pixels || width != pictureWidth_ || height != pictureHeight_) return;
     PixelRect part = area;
     if (!clipTo({0, 0, width - 1, height - 1}, part)) return;
-    for (std::int64_t y = part.y0; y <= part.y1; ++y) {
-        const std::size_t at = std::size_t(y) * std::size_t(width) + std::size_t(part.x0);
-        copyPixels(picture_.data() + at, pixels + at, std::size_t(part.x1 - part.x0 + 1));
-    }
+    const std::int32_t s = scale_.s();
+    const std::size_t at = std::size_t(part.y0) * std::size_t(width) + std::size_t(part.x0);
+    const std::size_t deviceAt =
+        std::size_t(part.y0 * s) * std::size_t(width_) + std::size_t(part.x0 * s);
+    scaleRows(pixels + at, std::size_t(width), std::int32_t(part.x1 - part.x0 + 1),
+              std::int32_t(part.y1 - part.y0 + 1), s, picture_.data() + deviceAt,
+              std::size_t(width_));
     HDC dc = GetDC(window_);
     if (!dc) return;
-    IntersectClipRect(dc, int(part.x0), int(part.y0), int(part.x1) + 1, int(part.y1) + 1);
+    IntersectClipRect(dc, int(part.x0 * s), int(part.y0 * s), int(part.x1 + 1) * s,
+                      int(part.y1 + 1) * s);
     paint(dc);
     ReleaseDC(window_, dc);
 }
@@ -116,6 +162,41 @@ void Win32Backend::paint(HDC dc) const {
     BITMAPINFO info = topDownInfo(width_, height_);
     SetDIBitsToDevice(dc, 0, 0, DWORD(width_), DWORD(height_), 0, 0, 0, UINT(height_),
                       picture_.data(), &info, DIB_RGB_COLORS);
+}
+
+// Scaled, each picture pixel is the top-left device pixel of its block.
+bool Win32Backend::readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const {
+    if (picture_.empty() || width != pictureWidth_ || height != pictureHeight_ || width <= 0 ||
+        height <= 0)
+        return false;
+    const std::size_t s = std::size_t(scale_.s());
+    if (to)
+        for (std::size_t y = 0; y < std::size_t(height); ++y)
+            for (std::size_t x = 0; x < std::size_t(width); ++x)
+                to[y * std::size_t(width) + x] = picture_[y * s * std::size_t(width_) + x * s];
+    return true;
+}
+
+// A move to a monitor of another density: the window at the scale for it, where the system
+// suggests, its picture scaled again from the one shown.
+void Win32Backend::dpiChanged(std::int32_t dpi, const RECT& suggested) {
+    HMONITOR monitor = MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST);
+    const std::int32_t s = scaleOn(monitor, dpi, pictureWidth_, pictureHeight_);
+    std::int32_t x = suggested.left, y = suggested.top;
+    if (s != scale_.s()) {
+        std::vector<Colour> picture(std::size_t(pictureWidth_) * std::size_t(pictureHeight_));
+        readShownPicture(picture.data(), pictureWidth_, pictureHeight_);
+        scale_ = DeviceScale(s);
+        width_ = pictureWidth_ * s;
+        height_ = pictureHeight_ * s;
+        picture_.assign(std::size_t(width_) * std::size_t(height_), 0);
+        scaleRows(picture.data(), std::size_t(pictureWidth_), pictureWidth_, pictureHeight_, s,
+                  picture_.data(), std::size_t(width_));
+    }
+    std::int32_t pictureX = 0, pictureY = 0;
+    scale_.windowAt(x, y, pictureX, pictureY);
+    SetWindowPos(window_, nullptr, x, y, width_, height_, SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(window_, nullptr, FALSE);
 }
 
 bool Win32Backend::pumpInput(InputRules& rules) {
@@ -129,6 +210,7 @@ bool Win32Backend::pumpInput(InputRules& rules) {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+    rules.setDeviceScale(scale_);
     for (const RawInput& raw : pending_) rules.feed(raw);
     pending_.clear();
     // WM_PAINT repaints from our own copy, so no picture is ever lost to the game.
@@ -162,19 +244,22 @@ void Win32Backend::exitProgram(std::int32_t status) {
     std::exit(status);
 }
 
+// In picture pixels: the window keeps its remainder of device pixels.
 void Win32Backend::windowPosition(std::int32_t& x, std::int32_t& y) {
     RECT r{};
     if (window_ && GetWindowRect(window_, &r)) {
-        x = r.left;
-        y = r.top;
+        scale_.windowAt(r.left, r.top, x, y);
     } else {
         x = y = 0;
     }
 }
 
 void Win32Backend::moveWindow(std::int32_t x, std::int32_t y) {
+    std::int32_t deviceX = 0, deviceY = 0;
+    scale_.deviceOfMove(x, y, deviceX, deviceY);
     if (window_)
-        SetWindowPos(window_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(window_, nullptr, deviceX, deviceY, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Win32Backend::minimize() {

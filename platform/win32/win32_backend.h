@@ -3,6 +3,7 @@
 // The Win32 backend's own state; nothing outside platform/win32 includes this.
 
 #include "platform/backend.h"
+#include "platform/core/scale.h"
 
 #include "platform/win32/lean_windows.h"
 
@@ -14,10 +15,7 @@ class Win32Backend final : public Backend {
     bool openWindow(std::int32_t width, std::int32_t height) override;
     void show(const Colour* pixels, std::int32_t width, std::int32_t height,
               const PixelRect& area) override;
-    bool readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const override {
-        return giveShownPicture(picture_.empty() ? nullptr : picture_.data(), width_, height_, to,
-                                width, height);
-    }
+    bool readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const override;
     bool pumpInput(InputRules& rules) override;
     void sleepMs(std::int32_t ms) override;
     void waitForInput(std::int32_t timeoutMs) override;
@@ -35,6 +33,8 @@ class Win32Backend final : public Backend {
 
   private:
     void paint(HDC dc) const;
+    // The monitor's DPI changed to dpi; suggested is where the system would put us.
+    void dpiChanged(std::int32_t dpi, const RECT& suggested);
     // The steps of handleMessage (win32_input.cpp).
     void mouseMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void activationMessage(bool active);
@@ -47,8 +47,11 @@ class Win32Backend final : public Backend {
 
     HWND window_ = nullptr;
     HICON icon_ = nullptr;
+    // The window's size in device pixels, at scale_ times the picture's.
     std::int32_t width_ = 0, height_ = 0;
-    // The last picture shown, for repainting what the system lost.
+    std::int32_t pictureWidth_ = 0, pictureHeight_ = 0;
+    DeviceScale scale_;
+    // The last picture shown in device pixels, for repainting what the system lost.
     std::vector<Colour> picture_;
     // Raw input taken from messages, handed to the rules at the next pump; messages can
     // arrive while no pump runs (activation during creation).

@@ -63,6 +63,9 @@ bool Win32Backend::handleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
     case WM_PAINT:
         paintMessage();
         return true;
+    case WM_DPICHANGED:
+        dpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return true;
     default:
         return false;
     }

@@ -2,14 +2,47 @@
 # On a display that asks for 2x (Xft.dpi 192) the window is 1296 x 1022, and what it shows
 # after the same steps (a move played, the settings screen, a drag by the title bar) is the
 # picture of a 1x display with every pixel doubled, exactly.
+#   scaled.sh BUILD         the Linux program
+#   scaled.sh BUILD wine    the Windows one under wine, at 192 DPI (LogPixels); needs
+#                           WINEPREFIX set to a ready prefix
 . "$(dirname "$0")/lib.sh"
+wine=${2:-}
 
 # The test sets the scale of each of its two runs itself.
 [ "$S" = 1 ] || {
     echo "scaled: runs at 1x and 2x of its own"
     exit 0
 }
-folder=$(copy_game "$1")
+if [ -n "$wine" ]; then
+    [ -n "${WINEPREFIX:-}" ] || fail "WINEPREFIX is not set"
+    folder="$WORK/vorn"
+    mkdir -p "$folder"
+    cp "$1/vorn.exe" "$folder/" || fail "no vorn.exe in $1"
+    cp -r "$1/res" "$folder/res"
+else
+    folder=$(copy_game "$1")
+fi
+
+# The density wine gives its programs, read when they start; none is 96 DPI.
+log_pixels() {
+    if [ -n "$1" ]; then
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f
+    else
+        wine reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f
+    fi >/dev/null 2>&1
+    wineserver -w
+}
+
+start_program() {
+    if [ -z "$wine" ]; then
+        start_game "$folder"
+        return
+    fi
+    (cd "$folder" && exec wine ./vorn.exe) &
+    GAME_PID=$!
+    find_window || fail "no window"
+    poll 30 window_drawn || fail "the window shows no frame"
+}
 
 # window_shot NAME: the window's area of a new screenshot, in device pixels, as $WORK/NAME.ppm.
 window_shot() {
@@ -36,7 +69,7 @@ play() {
     SCREEN_H=$((1024 * S))
     start_display
     start_window_manager
-    start_game "$folder"
+    start_program
     read_geometry
     [ "$WIN_WIDTH x $WIN_HEIGHT" = "$((GAME_W * S)) x $((GAME_H * S))" ] ||
         fail "at ${S}x the window is $WIN_WIDTH x $WIN_HEIGHT"
@@ -65,6 +98,7 @@ play() {
 
     press_escape
     wait_exit || fail "at ${S}x the game ended with a failure"
+    [ -z "$wine" ] || wineserver -k
     kill "$WM_PID" "$XVFB_PID" 2>/dev/null
     wait "$WM_PID" "$XVFB_PID" 2>/dev/null
     WM_PID=""
@@ -74,7 +108,9 @@ play() {
 play plain
 rm -f "$folder/Option" # both runs start from the same skins
 S=2
+[ -z "$wine" ] || log_pixels 192
 play doubled
+[ -z "$wine" ] || log_pixels ""
 for step in game settings drag; do
     $CONVERT "$WORK/plain-$step.ppm" -sample 200% "$WORK/expected-$step.ppm"
     n=$(differing "$WORK/doubled-$step.ppm" "$WORK/expected-$step.ppm")
@@ -84,4 +120,4 @@ for step in game settings drag; do
             "(kept as ${TMPDIR:-/tmp}/doubled-$step.ppm and expected-$step.ppm)"
     }
 done
-echo "scaled: 1296 x 1022, the game, the settings screen and a drag as at 1x, doubled: ok"
+echo "scaled${wine:+ under wine}: 1296 x 1022, the game, the settings screen and a drag as at 1x, doubled: ok"
