@@ -125,7 +125,7 @@ if [ "$BACKEND" = x11 ]; then
 fi
 
 # A key starts the next game, once: a key pressed while the beep sounds waits in the queue.
-xdotool key space
+key space
 poll 10 new_game || fail "no new game after the key: $PIECES pieces"
 play_to_end
 

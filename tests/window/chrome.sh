@@ -45,31 +45,34 @@ warp $((GAME_W + 40)) 10
 poll 30 outlines_are "#000000" "#000000" || fail "minimize outline still lit after leaving"
 
 # Drag: press on the title, move by (+15, -7) on the desktop in two steps, release.
+pointer_to 200 12
+press_to_drag || fail "the window does not follow the pointer after a press on the title"
+read_geometry
 start_x=$WIN_X
 start_y=$WIN_Y
-pointer_to 200 12
-xdotool mousedown 1
 move_by 8 -4
 move_by 7 -3
 poll 30 position_is $((start_x + 15 * S)) $((start_y - 7 * S)) ||
     fail "window at ($WIN_X, $WIN_Y) after the drag, expected ($((start_x + 15 * S)), $((start_y - 7 * S)))"
-xdotool mouseup 1
+mouse_up 1
 # Moves after the release leave the window where it is; the lit outline shows that the
 # game has taken them.
 pointer_to 632 10
 poll 30 outlines_are "#000000" "#FFFFFF" || fail "close outline not lit after the drag"
 position_is $((start_x + 15 * S)) $((start_y - 7 * S)) || fail "window moved after the release, to ($WIN_X, $WIN_Y)"
 
-# Minimize, then bring it back.
+# Minimize, then bring it back. sway ignores a client's minimize; weston's test has it there.
 pointer_to 606 10
 poll 30 outlines_are "#FFFFFF" "#000000" || fail "minimize outline not lit"
-hidden && fail "hidden before the click"
-click
-poll 30 hidden || fail "not minimized: $(map_state), $(xprop -id "$WINDOW" _NET_WM_STATE)"
-game_running || fail "the game ended on minimize"
-wmctrl -ia "$WINDOW"
-poll 30 eval '[ "$(map_state)" = IsViewable ]' || fail "not restored"
-poll 30 window_drawn || fail "no frame after the restore"
+if can_minimize; then
+    hidden && fail "hidden before the click"
+    click
+    poll 30 hidden || fail "not minimized: $(map_state), $(xprop -id "$WINDOW" _NET_WM_STATE)"
+    game_running || fail "the game ended on minimize"
+    wmctrl -ia "$WINDOW"
+    poll 30 eval '[ "$(map_state)" = IsViewable ]' || fail "not restored"
+    poll 30 window_drawn || fail "no frame after the restore"
+fi
 
 # Close.
 pointer_to 632 10

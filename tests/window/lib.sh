@@ -1,26 +1,44 @@
-# Shared by the real-window tests: an Xvfb display of our own, the game started on it,
+# Shared by the real-window tests: a display server of our own, the game started on it,
 # screenshots and pixels, the pointer and the keyboard. Source it; call start_display,
 # then start_game.
+#
+# The display server is chosen by VORN_TEST_SERVER: x11 (the default: Xvfb, xdotool,
+# ImageMagick's import) or sway (its headless compositor, run as an unprivileged user: the
+# pointer from our virtual-pointer probe, keys from wtype, pictures from grim, the window's
+# place from swaymsg; tests/wayland/sway.sh).
 #
 # Nothing here waits a fixed time for the game: every wait polls for what it needs and
 # gives up after a generous limit, so a slow or busy machine only makes a test slower.
 set -u
 
+SERVER=${VORN_TEST_SERVER:-x11}
+# Where the Wayland probes are: the build the test is given.
+PROBES=${VORN_TEST_PROBES:-${1:-.}}
+
 CONVERT=/usr/bin/convert
 COMPARE=/usr/bin/compare
 IMPORT=/usr/bin/import
-# VORN_TEST_SCALE=2 runs a test on a display that asks for 2x (Xft.dpi 192), twice the
-# size: the helpers take window positions and areas in the game's picture pixels, moves in
-# picture pixels (S device pixels each), and give screenshots' window areas one pixel a block.
+# VORN_TEST_SCALE=2 runs a test on a display that asks for 2x (Xft.dpi 192; on sway, its
+# output at scale 2, where every screenshot must be a doubled picture), twice the size: the
+# helpers take window positions and areas in the game's picture pixels, moves in picture
+# pixels (S device pixels each), and give screenshots' window areas one pixel a block.
 S=${VORN_TEST_SCALE:-1}
 SCREEN_W=$((1280 * S))
 SCREEN_H=$((1024 * S))
+# sway centres a window at half pixels where the free height is odd; a row less keeps the
+# window at X11's place, and on whole pixels.
+[ "$SERVER" = x11 ] || SCREEN_H=$((1023 * S))
 GAME_W=648
 GAME_H=511
 WORK=$(mktemp -d)
 GAME_PID=""
 XVFB_PID=""
 WM_PID=""
+SWAY_PID=""
+POINTER_PID=""
+KEYBOARD_PID=""
+KEY_HELD_PID=""
+RUNTIME=""
 WINDOW=""
 # SDL's audio driver for the game; a test that listens sets "disk" and SDL_DISKAUDIOFILE.
 GAME_AUDIO=dummy
@@ -43,9 +61,16 @@ cleanup() {
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null
     [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    local pid
+    for pid in "$KEY_HELD_PID" "$KEYBOARD_PID" "$POINTER_PID" "$SWAY_PID"; do
+        [ -n "$pid" ] && kill "$pid" 2>/dev/null
+    done
+    [ -n "$RUNTIME" ] && rm -rf "$RUNTIME"
     rm -rf "$WORK"
 }
 trap cleanup EXIT
+# What sway needs beyond that.
+[ "$SERVER" = x11 ] || . "$(dirname "${BASH_SOURCE[0]}")/../wayland/sway.sh"
 
 # poll SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; fails when it has
 # not within SECONDS.
@@ -64,6 +89,14 @@ poll() {
 # client leaves and drops every connection still being set up, so a screenshot or a search
 # that ends just as the game connects would otherwise end the game before its window opens.
 start_display() {
+    case $SERVER in
+    x11) start_xvfb ;;
+    sway) start_sway ;;
+    *) fail "VORN_TEST_SERVER is x11 or sway, not $SERVER" ;;
+    esac
+}
+
+start_xvfb() {
     exec 9>"$WORK/displayfd"
     Xvfb -displayfd 9 -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
@@ -81,6 +114,7 @@ start_display() {
 # _NET_SUPPORTING_WM_CHECK is set earlier, and on a busy machine a window mapped in between
 # can stay unmapped for good, so that is no sign that openbox is ready.
 start_window_manager() {
+    [ "$SERVER" = x11 ] || return 0 # sway manages its windows itself
     openbox --startup "touch $WORK/wm-ready" >"$WORK/openbox.log" 2>&1 &
     WM_PID=$!
     poll 30 test -e "$WORK/wm-ready" || fail "openbox did not start"
@@ -89,7 +123,7 @@ start_window_manager() {
 # read_geometry: WIN_X, WIN_Y, WIN_WIDTH, WIN_HEIGHT of the game's window on the screen.
 read_geometry() {
     local geometry
-    geometry=$(xdotool getwindowgeometry --shell "$WINDOW")
+    geometry=$(window_geometry)
     local WINDOW X Y WIDTH HEIGHT SCREEN
     eval "$geometry"
     WIN_X=$X
@@ -98,8 +132,13 @@ read_geometry() {
     WIN_HEIGHT=$HEIGHT
 }
 
+# window_geometry: X=, Y=, WIDTH=, HEIGHT= of the game's window, one a line, for eval.
 window_geometry() {
-    xdotool getwindowgeometry --shell "$WINDOW"
+    if [ "$SERVER" = x11 ]; then
+        xdotool getwindowgeometry --shell "$WINDOW"
+    else
+        sway_geometry
+    fi
 }
 
 # The title bar's light top row is the first thing every frame draws.
@@ -122,7 +161,11 @@ copy_game() {
 # A search can fail at once when a window goes while it walks the tree (openbox makes and
 # drops windows of its own), so it is asked again until the game's window shows.
 window_found() {
-    WINDOW=$(xdotool search --onlyvisible --name '^VORN$' 2>/dev/null | head -n1)
+    if [ "$SERVER" = x11 ]; then
+        WINDOW=$(xdotool search --onlyvisible --name '^VORN$' 2>/dev/null | head -n1)
+    else
+        WINDOW=$(sway_window VORN)
+    fi
     [ -n "$WINDOW" ]
 }
 
@@ -141,13 +184,32 @@ start_game() {
     poll 30 window_drawn || fail "the window shows no frame"
 }
 
+# skip REASON: this test cannot run on this display server (ctest counts status 77 as skipped).
+skip() {
+    echo "skipped on $SERVER: $*"
+    exit 77
+}
+
+# Whether the display server lets a client minimize itself (sway ignores it).
+can_minimize() {
+    [ "$SERVER" = x11 ]
+}
+
+focused_window() {
+    if [ "$SERVER" = x11 ]; then xdotool getwindowfocus; else sway_focused; fi
+}
+
 game_running() {
     [ -n "$GAME_PID" ] && kill -0 "$GAME_PID" 2>/dev/null
 }
 
 # shot [NAME]: the whole screen as raw RGB into $WORK/NAME.rgb (NAME defaults to "shot").
 shot() {
-    $IMPORT -window root -depth 8 "rgb:$WORK/${1:-shot}.rgb"
+    if [ "$SERVER" = x11 ]; then
+        $IMPORT -window root -depth 8 "rgb:$WORK/${1:-shot}.rgb"
+    else
+        sway_shot "${1:-shot}"
+    fi
 }
 
 # pixel X Y [NAME]: "#RRGGBB" of a screenshot at screen position (X, Y).
@@ -207,22 +269,98 @@ screen_settled() {
 # step from the one before, and the first step into the window only as entering it, so
 # the pointer arrives by three small steps.
 pointer_to() {
-    xdotool mousemove $((WIN_X + ($1 - 3) * S)) $((WIN_Y + $2 * S))
+    mouse_to $((WIN_X + ($1 - 3) * S)) $((WIN_Y + $2 * S))
     local _
     for _ in 1 2 3; do
-        xdotool mousemove_relative -- "$S" 0
+        mouse_by "$S" 0
     done
 }
 
+# The pointer and the keyboard, on either display server. Positions are the screen's, in
+# device pixels. mouse_to X Y: the pointer straight there; mouse_by DX DY: moved by a
+# device's step.
+mouse_to() {
+    if [ "$SERVER" = x11 ]; then xdotool mousemove "$1" "$2"; else pointer move "$1" "$2"; fi
+}
+
+mouse_by() {
+    if [ "$SERVER" = x11 ]; then xdotool mousemove_relative -- "$1" "$2"; else pointer by "$1" "$2"; fi
+}
+
+mouse_down() {
+    if [ "$SERVER" = x11 ]; then xdotool mousedown "$1"; else pointer down "$1"; fi
+}
+
+mouse_up() {
+    if [ "$SERVER" = x11 ]; then xdotool mouseup "$1"; else pointer up "$1"; fi
+}
+
 click() {
-    xdotool click "${1:-1}"
+    if [ "$SERVER" = x11 ]; then xdotool click "${1:-1}"; else pointer click "${1:-1}"; fi
+}
+
+# press_to_drag [SECONDS]: the left button pressed where the pointer is, on the title strip;
+# returns once the window follows the pointer: at once on X11, where the game moves it
+# itself; on Wayland once the compositor's move has begun, which the game asks for when the
+# press reaches it (moves before that move only the pointer, and the window stays behind by
+# them). Found by single steps to the right and back until the window takes one; fails when
+# it has not within SECONDS (default 10). Read the window's place after it.
+press_to_drag() {
+    mouse_down 1
+    [ "$SERVER" = x11 ] && return 0
+    local last step=$S end=$((SECONDS + ${1:-10}))
+    read_geometry
+    last=$WIN_X
+    while :; do
+        mouse_by "$step" 0
+        read_geometry
+        [ $((WIN_X - last)) = "$step" ] && return 0
+        [ "$SECONDS" -le "$end" ] || return 1
+        last=$WIN_X
+        step=$((-step))
+    done
+}
+
+# Two clicks of the left button 40 ms apart.
+double_click() {
+    if [ "$SERVER" = x11 ]; then
+        xdotool click --repeat 2 --delay 40 1
+    else
+        pointer click 1 sleep 40 click 1
+    fi
+}
+
+# key NAME: a key pressed and let go (NAME as X11 names keysyms).
+key() {
+    if [ "$SERVER" = x11 ]; then xdotool key "$1"; else wtype -k "$1"; fi
+}
+
+# key_down NAME holds the key until key_up. wtype presses it on a keyboard of its own that
+# goes with it, so it is held by a wtype that waits.
+key_down() {
+    if [ "$SERVER" = x11 ]; then
+        xdotool keydown "$1"
+    else
+        wtype -P "$1" -s 600000 &
+        KEY_HELD_PID=$!
+    fi
+}
+
+key_up() {
+    if [ "$SERVER" = x11 ]; then
+        xdotool keyup "$1"
+    elif [ -n "$KEY_HELD_PID" ]; then
+        kill "$KEY_HELD_PID" 2>/dev/null
+        wait "$KEY_HELD_PID" 2>/dev/null
+        KEY_HELD_PID=""
+    fi
 }
 
 # Escape is read from the key state once a frame: hold it until the game has gone.
 press_escape() {
-    xdotool keydown Escape
+    key_down Escape
     poll 30 eval '! game_running'
-    xdotool keyup Escape
+    key_up Escape
 }
 
 # wait_exit: the game's exit status, or fail after a few seconds.
@@ -261,12 +399,12 @@ lit_outline() {
 # warp X Y: the pointer straight to window position (X, Y) in one jump, as a warp does: no
 # device moves in between.
 warp() {
-    xdotool mousemove $((WIN_X + $1 * S)) $((WIN_Y + $2 * S))
+    mouse_to $((WIN_X + $1 * S)) $((WIN_Y + $2 * S))
 }
 
 # move_by DX DY: the pointer by (DX, DY) picture pixels, in one device step.
 move_by() {
-    xdotool mousemove_relative -- $(($1 * S)) $(($2 * S))
+    mouse_by $(($1 * S)) $(($2 * S))
 }
 
 shows() {
@@ -332,14 +470,14 @@ press_lost_while_minimized() {
     # The drag runs: the window follows the pointer while the button is held.
     local start_x=$WIN_X start_y=$WIN_Y left_x left_y
     pointer_to 200 12
-    xdotool mousedown 1
+    mouse_down 1
     move_by 8 -4
     poll 30 position_is $((start_x + 8 * S)) $((start_y - 4 * S)) ||
         fail "window at ($WIN_X, $WIN_Y) during the drag, expected ($((start_x + 8 * S)), $((start_y - 4 * S)))"
 
     xdotool windowminimize "$WINDOW"
     poll 30 eval '[ "$(window_map_state)" = IsUnMapped ]' || fail "not minimized: $(window_map_state)"
-    xdotool mouseup 1
+    mouse_up 1
     xdotool windowactivate "$WINDOW"
     poll 30 eval '[ "$(window_map_state)" = IsViewable ]' || fail "not restored: $(window_map_state)"
     poll 30 window_drawn || fail "no frame after the restore"
@@ -366,10 +504,10 @@ press_lost_while_minimized() {
 
     # And the next click is a click: a drag by the title bar works again and ends with its release.
     pointer_to 200 12
-    xdotool mousedown 1
+    mouse_down 1
     move_by 5 3
     poll 30 position_is $((left_x + 5 * S)) $((left_y + 3 * S)) || fail "no drag after the restore"
-    xdotool mouseup 1
+    mouse_up 1
     pointer_to 632 10
     poll 30 shows lit_outline close || fail "the close outline does not light after the drag"
     position_is $((left_x + 5 * S)) $((left_y + 3 * S)) || fail "the window moved after the release"

@@ -4,6 +4,7 @@
 # press ended when the window went, so afterwards the pointer moves the pointer, not the window.
 . "$(dirname "$0")/lib.sh"
 
+can_minimize || skip "no window minimized from outside"
 start_display
 start_window_manager
 start_game "$(copy_game "$1")"

@@ -41,7 +41,9 @@ monkey_fail() {
 }
 
 alive() {
-    game_running || monkey_fail "the game ended"
+    game_running && return
+    wait "$GAME_PID"
+    monkey_fail "the game ended with status $?"
 }
 
 # A window position anywhere but the minimize and close buttons (x >= width - 55 in rows
@@ -78,7 +80,7 @@ random_double_click() {
     random_spot
     note "double click at $SPOT_X, $SPOT_Y"
     pointer_to "$SPOT_X" "$SPOT_Y"
-    xdotool click --repeat 2 --delay 40 1
+    double_click
 }
 
 # Drags the window by its title bar to a random place that keeps it on the screen, then
@@ -97,12 +99,13 @@ random_drag() {
     note "drag from $x, $y by $dx, $dy"
     drags=$((drags + 1))
     pointer_to "$x" "$y"
-    xdotool mousedown 1
+    # A press that pairs into a double click starts no drag.
+    press_to_drag 2 || true
     for i in 1 2 3 4; do
-        xdotool mousemove_relative -- $((dx / 4)) $((dy / 4))
+        mouse_by $((dx / 4)) $((dy / 4))
         sleep 0.02
     done
-    xdotool mouseup 1
+    mouse_up 1
     poll 5 window_drawn || monkey_fail "no frame after a drag"
     # A drop or a beep may hold the game up: wait until the window has stopped moving.
     poll 5 window_stopped || monkey_fail "the window does not stop after a drag"
@@ -140,7 +143,7 @@ random_key() {
                 Control_L Home End Insert minus period slash)
     rand ${#keys[@]}
     note "key ${keys[$R]}"
-    xdotool key "${keys[$R]}"
+    key "${keys[$R]}"
 }
 
 toggle() {
@@ -179,7 +182,7 @@ expect_frames() {
         poll 5 icon_changed && return
         misses=$((misses + 1))
         echo "monkey: a click on the icon button changed nothing after $actions actions" \
-            "(try $try, focus on $(xdotool getwindowfocus), game window $WINDOW)" >&2
+            "(try $try, focus on $(focused_window), game window $WINDOW)" >&2
     done
     monkey_fail "the icon button did not change"
 }

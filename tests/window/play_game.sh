@@ -101,7 +101,7 @@ fi
 marker_over "$column" && fail "the marker still shows after the game"
 
 # Any key starts the next game.
-xdotool key space
+key space
 next_game() {
     shot
     read_board

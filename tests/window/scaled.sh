@@ -8,6 +8,9 @@
 . "$(dirname "$0")/lib.sh"
 wine=${2:-}
 
+# The doubled screenshots of X11's scaled display; on sway, every screenshot of the suite at
+# scale 2 is checked to be doubled.
+[ "$SERVER" = x11 ] || skip "the scaled runs are X11's"
 # The test sets the scale of each of its two runs itself.
 [ "$S" = 1 ] || {
     echo "scaled: runs at 1x and 2x of its own"

@@ -8,7 +8,7 @@
 start_display
 start_window_manager
 # Away from where the window opens, so the pointer comes in by warps.
-xdotool mousemove 5 5
+mouse_to 5 5
 start_game "$(copy_game "$1")"
 read_geometry
 
