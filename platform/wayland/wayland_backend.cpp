@@ -435,9 +435,18 @@ void WaylandBackend::copyArea(Buffer& buffer, const Colour* pixels, const PixelR
     const auto x = std::size_t(area.x0), y = std::size_t(area.y0);
     const auto s = std::size_t(scale_);
     const std::size_t bufferWidth = std::size_t(width_) * s;
-    scaleRows(pixels + y * std::size_t(width_) + x, std::size_t(width_),
-              std::int32_t(area.x1 - area.x0 + 1), std::int32_t(area.y1 - area.y0 + 1), scale_,
-              buffer.pixels + y * s * bufferWidth + x * s, bufferWidth);
+    const auto columns = std::int32_t(area.x1 - area.x0 + 1);
+    const auto rows = std::int32_t(area.y1 - area.y0 + 1);
+    Colour* to = buffer.pixels + y * s * bufferWidth + x * s;
+    scaleRows(pixels + y * std::size_t(width_) + x, std::size_t(width_), columns, rows, scale_, to,
+              bufferWidth);
+    // The picture is opaque whatever its alpha bytes say: XRGB8888's X byte is to be ignored,
+    // but some compositors and their screenshots read it as alpha.
+    const std::size_t deviceColumns = std::size_t(columns) * s;
+    for (std::size_t r = 0; r < std::size_t(rows) * s; ++r) {
+        Colour* row = to + r * bufferWidth;
+        for (std::size_t c = 0; c < deviceColumns; ++c) row[c] |= 0xFF000000u;
+    }
 }
 
 void WaylandBackend::show(const Colour* pixels, std::int32_t width, std::int32_t height,
