@@ -28,10 +28,9 @@ foreach(protocol
          ${wayland_generated}/${name}-protocol.h)
 endforeach()
 
-# What the backend makes of Wayland's events and keys, its arrow and the choice of window
-# system: testable without a compositor.
+# What the backend makes of Wayland's events and keys: testable without a compositor.
 add_library(platform_wayland_events STATIC wayland/wayland_input.cpp wayland/xkb_keys.cpp
-            wayland/arrow.cpp wayland/window_system.cpp)
+            wayland/window_system.cpp)
 target_link_libraries(platform_wayland_events PUBLIC platform_core PRIVATE ${CMAKE_DL_LIBS})
 target_include_directories(platform_wayland_events PUBLIC ${VORN_WAYLAND_INCLUDE_DIRS})
 

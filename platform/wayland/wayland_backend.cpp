@@ -5,7 +5,6 @@
 #include "platform/wayland/wayland_backend.h"
 
 #include "platform/core/scale.h"
-#include "platform/wayland/arrow.h"
 #include "platform/wayland/wayland_calls.h"
 
 #include <poll.h>
@@ -162,11 +161,10 @@ struct WaylandBackend::Events {
     static void seatName(void*, wl_seat*, const char*) {}
     static constexpr wl_seat_listener seatListener{seatCapabilities, seatName};
 
-    static void pointerEnter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface,
+    static void pointerEnter(void* data, wl_pointer*, std::uint32_t, wl_surface* surface,
                              wl_fixed_t x, wl_fixed_t y) {
         WaylandBackend& b = of(data);
         if (surface != b.surface_) return;
-        b.showArrow(serial);
         b.input_.pointerEnter(wl_fixed_to_double(x), wl_fixed_to_double(y));
     }
     static void pointerLeave(void* data, wl_pointer*, std::uint32_t, wl_surface* surface) {
@@ -418,48 +416,6 @@ void WaylandBackend::destroyBuffers() {
     }
     shownBuffer_ = -1;
     shown_ = false;
-}
-
-void WaylandBackend::showArrow(std::uint32_t serial) {
-    if (!pointer_) return;
-    const std::int32_t s = bufferScale_;
-    if (arrowScale_ != s) {
-        destroyArrow();
-        const std::int32_t width = ArrowWidth * s, height = ArrowHeight * s;
-        const std::size_t bytes = std::size_t(width) * std::size_t(height) * sizeof(Colour);
-        const int fd = memfd_create("vorn-arrow", MFD_CLOEXEC);
-        if (fd < 0) return;
-        void* memory = MAP_FAILED;
-        if (ftruncate(fd, off_t(bytes)) == 0)
-            memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-        if (memory != MAP_FAILED) {
-            drawArrow(static_cast<Colour*>(memory), s);
-            munmap(memory, bytes);
-            wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, std::int32_t(bytes));
-            arrowBuffer_ = wl_shm_pool_create_buffer(pool, 0, width, height,
-                                                     width * std::int32_t(sizeof(Colour)),
-                                                     WL_SHM_FORMAT_ARGB8888);
-            wl_shm_pool_destroy(pool);
-        }
-        close(fd);
-        if (!arrowBuffer_) return;
-        // Never changed after this: the compositor may keep the buffer for good.
-        arrowSurface_ = wl_compositor_create_surface(compositor_);
-        wl_surface_set_buffer_scale(arrowSurface_, s);
-        wl_surface_attach(arrowSurface_, arrowBuffer_, 0, 0);
-        wl_surface_damage(arrowSurface_, 0, 0, ArrowWidth, ArrowHeight);
-        wl_surface_commit(arrowSurface_);
-        arrowScale_ = s;
-    }
-    wl_pointer_set_cursor(pointer_, serial, arrowSurface_, 0, 0);
-}
-
-void WaylandBackend::destroyArrow() {
-    if (arrowSurface_) wl_surface_destroy(arrowSurface_);
-    if (arrowBuffer_) wl_buffer_destroy(arrowBuffer_);
-    arrowSurface_ = nullptr;
-    arrowBuffer_ = nullptr;
-    arrowScale_ = 0;
 }
 
 // A buffer the compositor does not hold: one that is free, else a new one, else the first

@@ -80,9 +80,6 @@ class WaylandBackend final : public Backend {
     bool chooseScales();
     void scaleMayHaveChanged();
     void seatCapabilities(std::uint32_t capabilities);
-    // The arrow over the window from the pointer's enter, whose serial this is.
-    void showArrow(std::uint32_t serial);
-    void destroyArrow();
 
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
@@ -94,9 +91,6 @@ class WaylandBackend final : public Backend {
     wl_seat* seat_ = nullptr;
     wl_pointer* pointer_ = nullptr;
     wl_keyboard* keyboard_ = nullptr;
-    wl_surface* arrowSurface_ = nullptr;
-    wl_buffer* arrowBuffer_ = nullptr;
-    std::int32_t arrowScale_ = 0; // of the arrow's buffer
     std::vector<Output> outputs_;
     std::vector<wl_output*> entered_; // the outputs the window is on
 
