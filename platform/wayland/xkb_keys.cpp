@@ -68,17 +68,28 @@ bool XkbKeys::setKeymap(const char* text, std::size_t size) {
     release();
     const XkbCalls* x = loadXkb();
     if (!x || !text) return false;
-    // The keymap's text says all: no rules or include files of the system are read.
-    context_ = x->xkb_context_new(
-        xkb_context_flags(XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
+    // A virtual keyboard's keymap may include the system's files ("complete" types).
+    context_ = x->xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
     if (!context_) return false;
     // The buffer reader takes text without the final NUL.
     while (size > 0 && text[size - 1] == '\0') --size;
     keymap_ = x->xkb_keymap_new_from_buffer(context_, text, size, XKB_KEYMAP_FORMAT_TEXT_V1,
                                             XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (keymap_) state_ = x->xkb_state_new(keymap_);
-    if (!state_) release();
-    return state_ != nullptr;
+    if (!state_) {
+        release();
+        return false;
+    }
+    evdev_ = looksLikeEvdev(unshiftedKeysym(9, 0), unshiftedKeysym(111, 0));
+    return true;
+}
+
+// The keysym of a key in a layout without any shift state; 0 for none.
+std::uint32_t XkbKeys::unshiftedKeysym(std::uint32_t keycode, std::uint32_t layout) const {
+    const xkb_keysym_t* syms = nullptr;
+    if (loadXkb()->xkb_keymap_key_get_syms_by_level(keymap_, keycode, layout, 0, &syms) != 1)
+        return 0;
+    return syms[0];
 }
 
 void XkbKeys::setModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
@@ -89,16 +100,18 @@ void XkbKeys::setModifiers(std::uint32_t depressed, std::uint32_t latched, std::
 
 KeyFacts XkbKeys::key(std::uint32_t code) const {
     KeyFacts facts;
-    // Where the key is, whatever it says: the game's keys are places on the keyboard.
-    facts.scancode = pcScancodeFromEvdev(code);
-    if (!state_) return facts;
+    if (!state_) {
+        // Where the key is: the game's keys are places on the keyboard.
+        facts.scancode = pcScancodeFromEvdev(code);
+        return facts;
+    }
     const XkbCalls* x = loadXkb();
     const xkb_keycode_t keycode = code + XkbOffset;
     const xkb_layout_index_t layout = x->xkb_state_key_get_layout(state_, keycode);
-    const xkb_keysym_t* syms = nullptr;
-    if (layout != XKB_LAYOUT_INVALID &&
-        x->xkb_keymap_key_get_syms_by_level(keymap_, keycode, layout, 0, &syms) == 1)
-        facts.character = keyCharacter(syms[0]);
+    const std::uint32_t keysym =
+        layout == XKB_LAYOUT_INVALID ? 0 : unshiftedKeysym(keycode, layout);
+    facts.scancode = pcScancodeOfKey(keycode, keysym, evdev_);
+    facts.character = keyCharacter(keysym);
     facts.repeats = x->xkb_keymap_key_repeats(keymap_, keycode) == 1;
     return facts;
 }

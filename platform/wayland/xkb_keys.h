@@ -30,12 +30,15 @@ class XkbKeys {
     // The modifiers and layout as the compositor reports them.
     void setModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
                       std::uint32_t group);
-    // A key by its Linux input code, as a key event carries it. Without a keymap the
-    // position alone tells the scancode.
+    // A key by its Linux input code, as a key event carries it: by its place where the
+    // keymap numbers keys as evdev does, else (a virtual keyboard's own keymap) by what it
+    // says. Without a keymap the place alone tells the scancode.
     KeyFacts key(std::uint32_t code) const;
 
   private:
     void release();
+    std::uint32_t unshiftedKeysym(std::uint32_t keycode, std::uint32_t layout) const;
+    bool evdev_ = true;
     xkb_context* context_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
     xkb_state* state_ = nullptr;

@@ -53,6 +53,32 @@ TEST(XkbKeys, KeysOfKeymapsAsTheGameNumbersThem) {
     }
 }
 
+// A virtual keyboard (wtype) sends a keymap of its own, its keys numbered from 9 in the order
+// it needs them: there what a key says tells which key it is.
+TEST(XkbKeys, KeysOfAVirtualKeyboardByWhatTheySay) {
+    const char keymap[] = "xkb_keymap {\n"
+                          "xkb_keycodes \"(unnamed)\" { minimum = 8; maximum = 12;\n"
+                          "  <K1> = 9; <K2> = 10; <K3> = 11; <K4> = 12; };\n"
+                          "xkb_types \"(unnamed)\" { include \"complete\" };\n"
+                          "xkb_compatibility \"(unnamed)\" { include \"complete\" };\n"
+                          "xkb_symbols \"(unnamed)\" { key <K1> {[F5]}; key <K2> {[Escape]};\n"
+                          "  key <K3> {[z]}; key <K4> {[Up]}; };\n"
+                          "};\n";
+    XkbKeys keys;
+    ASSERT_TRUE(keys.setKeymap(keymap, sizeof keymap));
+    struct Case {
+        std::uint32_t code; // the keycode less 8
+        std::int32_t scancode, character;
+    };
+    const Case cases[] = {{1, 0x3F, 0}, {2, 1, 27}, {3, 0x2C, 'z'}, {4, 0x48, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const KeyFacts facts = keys.key(c.code);
+        EXPECT_EQ(facts.scancode, c.scancode);
+        EXPECT_EQ(facts.character, c.character);
+    }
+}
+
 TEST(XkbKeys, WithoutAKeymapThePlaceAloneTells) {
     XkbKeys keys;
     const char garbage[] = "xkb_keymap { this is not one";
