@@ -141,9 +141,14 @@ bool makeFolders(const std::string& path, FileSystem& system) {
 
 } // namespace
 
+bool inSystemFolder(const std::string& folder) {
+    return folder == "/usr" || folder.compare(0, 5, "/usr/") == 0;
+}
+
 std::string chooseSettingsFile(const std::string& programFolder, FileSystem& system) {
     const std::string beside = programFolder + "/Option";
-    const bool installed = system.kindOf(programFolder + "/" + InstalledMarker) == PathKind::File;
+    const bool installed = inSystemFolder(programFolder) ||
+                           system.kindOf(programFolder + "/" + InstalledMarker) == PathKind::File;
     if (!installed && (system.canWrite(programFolder.empty() ? "/" : programFolder) ||
                        (system.kindOf(beside) == PathKind::File && system.canWrite(beside))))
         return beside;

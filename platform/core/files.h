@@ -63,6 +63,11 @@ std::string readFileBytes(FileSystem& system, const std::string& path, std::size
 // The installer puts this file beside the program: such a program keeps U whoever runs it.
 inline constexpr const char* InstalledMarker = "installed.txt";
 
+// Below /usr the system's packages (or an administrator's install to /usr/local) put the
+// program: root can write there, but a file made there is every player's and outlives the
+// package. Such a program keeps U whoever runs it, root too.
+bool inSystemFolder(const std::string& folder);
+
 // Paths this long or longer are refused by the system.
 inline constexpr std::size_t MaxPathLength = 4096;
 
@@ -70,7 +75,7 @@ inline constexpr std::size_t MaxPathLength = 4096;
 std::string userSettingsFile(FileSystem& system);
 
 // B while it can be written (the program's folder is writable, or B is a writable file)
-// and the program was not installed by the installer, else U, made at once with its folders,
-// starting as a copy of B's 8 bytes when B exists. B again when U cannot be had, so that a
-// read-only machine still reads its default.
+// and the program was not installed (by the installer, or in a system folder), else U, made at once
+// with its folders, starting as a copy of B's 8 bytes when B exists. B again when U cannot be had,
+// so that a read-only machine still reads its default.
 std::string chooseSettingsFile(const std::string& programFolder, FileSystem& system);

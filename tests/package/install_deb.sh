@@ -2,9 +2,9 @@
 # The Debian packages installed on this machine with apt, as an administrator installs them:
 # an ordinary user starts the game as the menu does and from another folder, under Xvfb;
 # it shows the installed skins, a skin stepped on the settings screen is kept in that
-# user's ~/.config/vorn/Option and shown again at the next start; purging the packages
-# leaves none of their files. The machine is left as it was found: the packages removed and
-# the user made for the test deleted.
+# user's ~/.config/vorn/Option and shown again at the next start; root's game keeps its
+# own there too; purging the packages leaves none of their files. The machine is left as
+# it was found: the packages removed and the user made for the test deleted.
 # $1, $2: the packages (out/vorn_VERSION_ARCH.deb, out/vorn-data_VERSION_all.deb). Needs
 # root; skipped without.
 . "$(dirname "$0")/../window/lib.sh"
@@ -130,6 +130,17 @@ poll 30 shows_skins 0 1 || fail "after the restart the skins are not background 
 option_holds 0000000001000000 || fail "the restart changed Option"
 press_escape
 wait_exit || fail "exit status $? on Escape"
+
+# Root, who can write the program's folder, keeps its settings in its own home too.
+root_home="$WORK/root-home"
+mkdir -p "$root_home"
+(cd /usr/lib/games/vorn && exec env -i HOME="$root_home" PATH=/usr/bin:/bin:/usr/games \
+    DISPLAY="$DISPLAY" SDL_AUDIODRIVER=dummy /usr/games/vorn) &
+GAME_PID=$!
+find_window || fail "no window for root"
+poll 30 test -s "$root_home/.config/vorn/Option" || fail "root's game made no $root_home/.config/vorn/Option"
+press_escape
+wait_exit || fail "exit status $? on Escape, run by root"
 [ ! -e /usr/lib/games/vorn/Option ] || fail "the game wrote Option beside the installed program"
 
 apt-get -o DPkg::Lock::Timeout=600 purge -y -qq vorn vorn-data >>"$WORK/apt.log" 2>&1 ||
