@@ -4,6 +4,7 @@
 #include "platform/core/files.h"
 
 #include <algorithm>
+#include <cstring>
 
 bool isPlainFile(const EntryAttributes& entry) {
     return !entry.directory && !entry.readOnly && !entry.hidden && !entry.system;
@@ -72,6 +73,10 @@ EntrySource inByteOrder(EntrySource source) {
     };
 }
 
+bool opensAsListed(const char* name) {
+    return std::strpbrk(name, "\\/") == nullptr;
+}
+
 std::vector<std::string> plainFilesMatching(const std::string& pattern,
                                             const EntrySource& entriesOf) {
     std::string folder, wildcard;
@@ -79,7 +84,8 @@ std::vector<std::string> plainFilesMatching(const std::string& pattern,
     std::vector<std::string> names;
     entriesOf(folder.empty() ? "." : folder,
               [&](const char* name, const EntryAttributes& attributes) {
-                  if (isPlainFile(attributes) && matchesWildcard(wildcard.c_str(), name))
+                  if (isPlainFile(attributes) && opensAsListed(name) &&
+                      matchesWildcard(wildcard.c_str(), name))
                       names.emplace_back(name);
               });
     return names;

@@ -30,8 +30,13 @@ using EntrySource = std::function<void(const std::string& folder, const EntryVis
 // The same entries as source, in byte order of their names.
 EntrySource inByteOrder(EntrySource source);
 
+// Whether a file of that bare name opens by it: the file operations take "\" as "/", so a
+// name holding either (which Linux allows for "\") would open another file or none.
+bool opensAsListed(const char* name);
+
 // The plain files of pattern's folder ("." when it names none) that its wildcard matches,
-// as bare names in the order entriesOf gives them.
+// as bare names in the order entriesOf gives them; names that do not open as listed are left
+// out.
 std::vector<std::string> plainFilesMatching(const std::string& pattern,
                                             const EntrySource& entriesOf);
 

@@ -243,6 +243,19 @@ TEST(PlainFilesMatching, ByteOrderKeepsEachEntrysMarks) {
     EXPECT_EQ(plainFilesMatching("*", inByteOrder(fake)), (Names{"a", "c"}));
 }
 
+// A name with "\" in it (Linux allows one) would open as a path below a folder: it is not
+// offered, wherever it stands in the name.
+TEST(PlainFilesMatching, NamesThatDoNotOpenAsListedAreLeftOut) {
+    const EntrySource fake = [](const std::string&, const EntryVisitor& each) {
+        for (const char* name : {"a\\b.bmp", "ok.bmp", "\\", "x\\", "\\y", "c/d.bmp", "z.bmp"})
+            each(name, {});
+    };
+    EXPECT_EQ(plainFilesMatching("res/bg/*", fake), (Names{"ok.bmp", "z.bmp"}));
+    EXPECT_EQ(plainFilesMatching("res/bg/*", inByteOrder(fake)), (Names{"ok.bmp", "z.bmp"}));
+    EXPECT_FALSE(opensAsListed("a\\b.bmp"));
+    EXPECT_TRUE(opensAsListed("a b.bmp"));
+}
+
 TEST(FolderOfPath, CutAtTheLastSeparator) {
     const std::string deep = longFolder('d', 4000) + longFolder('e', 200);
     const ProgramPathCase cases[] = {
