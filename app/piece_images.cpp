@@ -14,7 +14,7 @@ constexpr double PeakAlpha = 167.0;
 const std::int32_t S = std::int32_t(roundHalfAway(std::sqrt(5.0 * DiscRadius)));
 
 void drawDisc(GameApp& app, Image image) {
-    const Colour rgb = Colour(app.splitRed) << 16 | Colour(app.splitGreen) << 8 | app.splitBlue;
+    const Colour rgb = splitWithAlpha(app, 0);
     for (std::int32_t x = 0; x < 2 * DiscRadius; ++x) {
         for (std::int32_t y = 0; y < 2 * DiscRadius; ++y) {
             // Centred on (20, 19): the disc is cut by one pixel on the right and at the top.
@@ -41,9 +41,7 @@ void drawSheen(Image image) {
 } // namespace
 
 void splitColour(GameApp& app, Colour colour) {
-    app.splitRed = std::uint8_t(colour >> 16);
-    app.splitGreen = std::uint8_t(colour >> 8);
-    app.splitBlue = std::uint8_t(colour);
+    splitInto(app, colour);
 }
 
 void buildPieceImage(GameApp& app, std::int32_t slot, Colour colour) {

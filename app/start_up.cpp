@@ -6,15 +6,11 @@
 
 namespace {
 
-struct SlotSize {
-    std::int32_t width, height;
-};
-
-constexpr SlotSize slotSizes[SlotCount] = {
-    {40, 40},  {40, 40},  {40, 40},  {BackgroundWidth, BackgroundHeight},
-    {23, 21},  {23, 21},  {23, 21},  {50, 46},
-    {50, 46},  {53, 49},  {53, 49},  {FieldWidth, FieldHeight},
-    {251, 40}, {229, 40}, {321, 35},
+constexpr PictureSize slotSizes[SlotCount] = {
+    PieceSize,       PieceSize,       PieceSize,      {BackgroundWidth, BackgroundHeight},
+    ButtonIconSize,  ButtonIconSize,  ButtonIconSize, ArrowSize,
+    ArrowSize,       HoverArrowSize,  HoverArrowSize, {FieldWidth, FieldHeight},
+    LostPictureSize, DrawPictureSize, WinPictureSize,
 };
 
 struct FixedPicture {

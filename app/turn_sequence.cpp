@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr std::int32_t FallStartY = MarkerY;
-constexpr std::int32_t FallPixelsPerStep = 3;
 constexpr std::int32_t FallSleepMs = 2;
 
 // The corner of the two toggle buttons.
@@ -85,7 +83,7 @@ void finishDrop(GameApp& app) {
 void animateDrop(GameApp& app) {
     const std::int32_t restingY = PieceTop + PieceStep * app.dropDepth;
     // A fall step is a frame outside the main loop: it polls, draws, sleeps and presents.
-    for (std::int32_t y = FallStartY; y <= restingY; y += FallPixelsPerStep) {
+    for (std::int32_t y = MarkerY; y <= restingY; y += FallPixelsPerStep) {
         // Only the title bar reacts during the fall; whatever else was input is gone.
         if (pollEvent(app.event)) app.frame.handleFrameEvent(app.event);
         drawFallStep(app, y);

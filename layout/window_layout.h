@@ -41,9 +41,27 @@ inline constexpr std::int32_t PieceLeft = 148, PieceTop = 117, PieceStep = 52;
 inline constexpr std::int32_t HoverStripLeft = 142;
 // The marker above the field, where a falling piece also starts.
 inline constexpr std::int32_t MarkerY = 60;
+// A falling piece moves FallPixelsPerStep rows a frame from MarkerY, its last frame at rest
+// at depth (0 the top row, 5 the bottom one).
+inline constexpr std::int32_t FallPixelsPerStep = 3;
+constexpr std::int32_t fallFrames(std::int32_t depth) {
+    return (PieceTop + PieceStep * depth - MarkerY) / FallPixelsPerStep + 1;
+}
+inline constexpr std::int32_t LongestFallFrames = fallFrames(5); // into an empty column
 // The result pictures, below the field.
 inline constexpr std::int32_t ResultY = 450;
 inline constexpr std::int32_t WinPictureX = 165, LostPictureX = 225, DrawPictureX = 233;
+
+// The sizes of the fixed pictures, as the picture tool draws them and start-up makes their
+// slots.
+struct PictureSize {
+    std::int32_t width, height;
+};
+inline constexpr PictureSize PieceSize{40, 40};
+inline constexpr PictureSize ButtonIconSize{23, 21};
+inline constexpr PictureSize ArrowSize{50, 46}, HoverArrowSize{53, 49};
+inline constexpr PictureSize WinPictureSize{321, 35}, LostPictureSize{251, 40},
+    DrawPictureSize{229, 40};
 
 // The two toggle buttons, side by side in the bottom-right corner.
 inline constexpr std::int32_t SettingsButtonX = 582, IconButtonX = 614, ButtonY = 479;

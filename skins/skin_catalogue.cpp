@@ -13,7 +13,7 @@ struct Selection {
     const SkinName* names;
     std::int32_t count;
     std::int32_t& index;
-    const char* folder;
+    SkinList list;
     std::int32_t width;
     std::int32_t height;
 };
@@ -26,11 +26,16 @@ bool isBackgroundRequest(SkinRequest request) {
 Selection selectionFor(SkinCatalogue& catalogue, SkinRequest request) {
     if (isBackgroundRequest(request)) {
         return {catalogue.backgroundNames, catalogue.backgroundCount,
-                catalogue.backgroundIndex, "/res/bg/",
+                catalogue.backgroundIndex, Backgrounds,
                 BackgroundWidth,           BackgroundHeight};
     }
-    return {catalogue.fieldNames, catalogue.fieldCount, catalogue.fieldIndex,
-            "/res/field/",        FieldWidth,           FieldHeight};
+    return {catalogue.fieldNames, catalogue.fieldCount, catalogue.fieldIndex, Fields,
+            FieldWidth,           FieldHeight};
+}
+
+// Each list's folder, below the program's res folder.
+const char* skinFolder(SkinList which) {
+    return which == Backgrounds ? "bg" : "field";
 }
 
 std::int32_t stepOf(SkinRequest request) {
@@ -86,8 +91,7 @@ void initSkinCatalogue(SkinCatalogue& catalogue) {
 void listSkinFolder(SkinCatalogue& catalogue, SkinList which) {
     const bool backgrounds = which == Backgrounds;
     SkinName* names = backgrounds ? catalogue.backgroundNames : catalogue.fieldNames;
-    const std::string pattern =
-        executableFolder() + (backgrounds ? "\\res\\bg\\*" : "\\res\\field\\*");
+    const std::string pattern = executableFolder() + "\\res\\" + skinFolder(which) + "\\*";
 
     std::int32_t count = 0;
     std::string name = listFiles(pattern.c_str());
@@ -108,8 +112,8 @@ void selectSkin(SkinCatalogue& catalogue, SkinRequest request, Image& slot) {
         slot = createImage(selection.width, selection.height, 0x00000000);
     }
     if (namesEntry(selection.index, selection.count)) {
-        const std::string path =
-            executableFolder() + selection.folder + selection.names[selection.index].text;
+        const std::string path = executableFolder() + "/res/" + skinFolder(selection.list) + "/" +
+                                 selection.names[selection.index].text;
         loadBmp(path.c_str(), slot);
     }
     writeSettings(catalogue);

@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr std::int32_t NormalWidth = 50, NormalHeight = 46;
-constexpr std::int32_t LitWidth = 53, LitHeight = 49;
+constexpr std::int32_t NormalWidth = ArrowSize.width, NormalHeight = ArrowSize.height;
+constexpr std::int32_t LitWidth = HoverArrowSize.width, LitHeight = HoverArrowSize.height;
 constexpr std::int64_t Corner = 2 * SubPixel + SubPixel / 2;
 constexpr std::int64_t Outline = 2 * SubPixel;
 // The middle of the arrow; the lit arrow grows around it.

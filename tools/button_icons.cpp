@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::int32_t W = 23, H = 21;
+constexpr std::int32_t W = ButtonIconSize.width, H = ButtonIconSize.height;
 constexpr Vec Centre{W * SubPixel / 2, H* SubPixel / 2};
 constexpr std::int64_t Outline = 5 * SubPixel / 4;
 

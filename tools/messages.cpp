@@ -16,7 +16,7 @@ struct LineStyle {
 struct MessageStyle {
     const char* file;
     const char* text;
-    std::int32_t width, height;
+    PictureSize size;
     std::int32_t left; // where the picture stands in the window
     Colour fillTop, fillBottom, outline;
     LineStyle headline, hint;
@@ -34,12 +34,12 @@ constexpr LineStyle Headline40 = {3 * SubPixel, 18 * SubPixel, 2 * SubPixel};
 constexpr LineStyle Hint40 = {26 * SubPixel + SubPixel / 2, 9 * SubPixel, 3 * SubPixel / 2};
 
 constexpr MessageStyle Styles[] = {
-    {"message/win.bmp", "YOU WIN!", 321, 35, WinPictureX, 0xFFF4B0, 0xF2A200, 0x2A1800, Headline35,
-     Hint35},
-    {"message/lost.bmp", "YOU LOST", 251, 40, LostPictureX, 0xE2EEFF, 0x4F86E8, 0x0A1430,
+    {"message/win.bmp", "YOU WIN!", WinPictureSize, WinPictureX, 0xFFF4B0, 0xF2A200, 0x2A1800,
+     Headline35, Hint35},
+    {"message/lost.bmp", "YOU LOST", LostPictureSize, LostPictureX, 0xE2EEFF, 0x4F86E8, 0x0A1430,
      Headline40, Hint40},
-    {"message/draw.bmp", "DRAW", 229, 40, DrawPictureX, 0xFFFFFF, 0xAEB8C6, 0x1A1E26, Headline40,
-     Hint40},
+    {"message/draw.bmp", "DRAW", DrawPictureSize, DrawPictureX, 0xFFFFFF, 0xAEB8C6, 0x1A1E26,
+     Headline40, Hint40},
 };
 
 constexpr std::int64_t StrokeShare = 210; // of 1000 of the cap height
@@ -72,17 +72,18 @@ ImageData drawMessage(const MessageStyle& s) {
         }
         return best;
     };
-    const Mask outline = rasterize(s.width, s.height, x0, 0, x1, s.height, outlineDistance);
+    const Mask outline =
+        rasterize(s.size.width, s.size.height, x0, 0, x1, s.size.height, outlineDistance);
     const Mask shadow = blurMask(shiftMask(outline, 1, 1), 1);
 
-    Canvas canvas(s.width, s.height);
+    Canvas canvas(s.size.width, s.size.height);
     paintMask(canvas, shadow, withAlpha(opaque(0x000000), 150));
     paintMask(canvas, outline, opaque(s.outline));
     for (const Line& line : lines) {
         const Lettering& text = line.text;
-        const Mask fill = rasterize(s.width, s.height, x0, 0, x1, s.height, [&](Vec p) {
-            return strokeDistance(p, text) - text.halfWidth;
-        });
+        const Mask fill =
+            rasterize(s.size.width, s.size.height, x0, 0, x1, s.size.height,
+                      [&](Vec p) { return strokeDistance(p, text) - text.halfWidth; });
         const std::int64_t top = text.top + text.halfWidth / 2,
                            bottom = text.bottom - text.halfWidth / 2;
         paintMaskWith(canvas, fill, [&](std::int32_t, std::int32_t y) {

@@ -56,16 +56,10 @@ void FrameWindow::openWindow() {
 }
 
 void FrameWindow::splitColour(Colour colour) {
-    splitRed = redOf(colour);
-    splitGreen = greenOf(colour);
-    splitBlue = blueOf(colour);
+    splitInto(*this, colour);
 }
 
 namespace {
-
-Colour splitWithAlpha(const FrameWindow& frame, std::uint32_t alpha) {
-    return makeColour(alpha, frame.splitRed, frame.splitGreen, frame.splitBlue);
-}
 
 void renderGround(FrameWindow& f) {
     f.splitColour(f.barColour);

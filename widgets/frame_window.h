@@ -5,6 +5,7 @@
 
 #include "layout/window_layout.h"
 #include "platform/platform.h"
+#include "platform/program_icon.h"
 
 #include "platform/winapi.h"
 
@@ -15,9 +16,6 @@ inline constexpr std::int32_t HitNone = 0;
 inline constexpr std::int32_t HitTitle = 100;
 inline constexpr std::int32_t HitClose = 101;
 inline constexpr std::int32_t HitMinimize = 102;
-
-// The numeric resource id of the program's icon.
-inline constexpr std::uintptr_t ProgramIconId = 100;
 
 struct FrameWindow {
     std::int32_t originX = 0;

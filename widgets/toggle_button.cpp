@@ -6,16 +6,6 @@ std::int32_t iconOffset(std::int32_t requested, std::int32_t faceSide, std::int3
     return requested == CentreOffset ? (faceSide - iconSide) / 2 : requested;
 }
 
-Colour splitWithAlpha(const ToggleButton& button, std::uint32_t alpha) {
-    return makeColour(alpha, button.splitRed, button.splitGreen, button.splitBlue);
-}
-
-void splitColour(ToggleButton& button) {
-    button.splitRed = redOf(button.colour);
-    button.splitGreen = greenOf(button.colour);
-    button.splitBlue = blueOf(button.colour);
-}
-
 void drawRow(ToggleButton& button, std::int32_t row, std::uint32_t alpha) {
     drawLine(button.faceImage, -1, row, button.width - 1, row, splitWithAlpha(button, alpha));
 }
@@ -53,7 +43,7 @@ void ToggleButton::create(std::int32_t newX, std::int32_t newY, std::int32_t new
 
 void ToggleButton::renderOffLook() {
     if (!canRender(*this)) return;
-    splitColour(*this);
+    splitInto(*this, colour);
     std::int32_t step = 255 / height;
     for (std::int32_t i = 0; i <= height + 1; ++i) {
         drawRow(*this, i, alphaBase + std::uint32_t(i * step) + 1);
@@ -63,7 +53,7 @@ void ToggleButton::renderOffLook() {
 
 void ToggleButton::renderOnLook() {
     if (!canRender(*this)) return;
-    splitColour(*this);
+    splitInto(*this, colour);
     std::int32_t step = 255 / height;
     // Row 0 is left as it was.
     for (std::int32_t i = 0; i <= height + 1; ++i) {

@@ -23,3 +23,15 @@ constexpr std::uint8_t blueOf(Colour c) {
 constexpr Colour makeColour(std::uint32_t a, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
     return (a & 0xFF) << 24 | (r & 0xFF) << 16 | (g & 0xFF) << 8 | (b & 0xFF);
 }
+
+// The frame, the buttons and the game keep the colour they draw with split, in their fields
+// splitRed, splitGreen and splitBlue: splitInto stores colour there, splitWithAlpha gives
+// it back with alpha.
+template <class Owner> constexpr void splitInto(Owner& owner, Colour colour) {
+    owner.splitRed = redOf(colour);
+    owner.splitGreen = greenOf(colour);
+    owner.splitBlue = blueOf(colour);
+}
+template <class Owner> constexpr Colour splitWithAlpha(const Owner& owner, std::uint32_t alpha) {
+    return makeColour(alpha, owner.splitRed, owner.splitGreen, owner.splitBlue);
+}

@@ -1,5 +1,7 @@
 #include "platform/core/present_timing.h"
 
+#include "layout/window_layout.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +9,7 @@
 namespace {
 
 // A drop into an empty column; a pause longer than a frame ever takes comes before one.
-constexpr std::int32_t DropFrames = 106;
+constexpr std::int32_t DropFrames = LongestFallFrames;
 constexpr std::uint64_t PauseNs = 250'000'000;
 
 std::uint64_t nowNs() {

@@ -3,6 +3,7 @@
 #include "platform/backend.h"
 #include "platform/core/bmp.h"
 #include "platform/platform.h"
+#include "platform/program_icon.h"
 
 #include <cstddef>
 
@@ -17,7 +18,6 @@ struct ShimIcon {
 
 namespace {
 
-constexpr std::uintptr_t ProgramIconId = 100;
 constexpr std::int32_t ProgramIconSize = 48;
 
 bool isOurWindow(HWND window) {

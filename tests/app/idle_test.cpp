@@ -274,16 +274,16 @@ TEST_F(IdleTest, DropAnimationShowsEveryFrameWhileTheLoopWaits) {
         shown[wait] = b.shows - showsBefore;
         // The computer answered on top, or elsewhere: its piece's fall from y 60 to its row.
         for (std::int32_t cell = 0; cell < 42; ++cell)
-            if (Board[cell] == -1) computerFrames = (117 + 52 * (5 - cell % Rows) - 60) / 3 + 1;
+            if (Board[cell] == -1) computerFrames = fallFrames(5 - cell % Rows);
         if (wait) {
             EXPECT_GT(b.waits, 0);
         }
         b.onPump = nullptr;
         app.reset();
     }
-    // 106 frames for the human's piece falling into the empty column, the computer's
-    // fall, and the main loop's frame after them.
-    EXPECT_EQ(shown[0], 106 + computerFrames + 1);
+    // The human's piece falling into the empty column, the computer's fall, and the main
+    // loop's frame after them.
+    EXPECT_EQ(shown[0], LongestFallFrames + computerFrames + 1);
     EXPECT_EQ(shown[1], shown[0]);
 }
 

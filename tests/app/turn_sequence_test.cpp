@@ -103,9 +103,10 @@ TEST_F(TurnTest, DropIntoAnEmptyColumnFallsIn106FramesFrom60To375) {
     // finished frame; keep only those, while the human's piece falls.
     std::vector<std::int32_t> fall;
     for (std::size_t i = 2; i < rows.size(); i += 2) fall.push_back(rows[i]);
-    ASSERT_GE(fall.size(), 106u);
-    for (std::size_t i = 0; i < 106; ++i) EXPECT_EQ(fall[i], 60 + 3 * std::int32_t(i)) << i;
-    EXPECT_EQ(fall[105], 375);
+    ASSERT_GE(fall.size(), std::size_t(LongestFallFrames));
+    for (std::int32_t i = 0; i < LongestFallFrames; ++i)
+        EXPECT_EQ(fall[std::size_t(i)], MarkerY + FallPixelsPerStep * i) << i;
+    EXPECT_EQ(fall[std::size_t(LongestFallFrames) - 1], 375);
     EXPECT_EQ(Board[0], 1);
     EXPECT_EQ(countPieces(-1), 1); // the computer answered
     EXPECT_EQ(turn, 1);
@@ -114,8 +115,10 @@ TEST_F(TurnTest, DropIntoAnEmptyColumnFallsIn106FramesFrom60To375) {
 }
 
 TEST_F(TurnTest, FramesPerDropFollowTheRestingRow) {
-    // Column 3 holds k pieces; the next drop there rests at row k.
+    // Column 3 holds k pieces; the next drop there rests at row k. The frames as the rules
+    // count them, from y 60 in steps of 3 to the row's y, both ends shown.
     const std::int32_t expectedFrames[] = {106, 89, 72, 54, 37, 20};
+    for (std::int32_t k = 0; k < 6; ++k) EXPECT_EQ(fallFrames(5 - k), expectedFrames[k]) << k;
     for (std::int32_t k = 0; k < 6; ++k) {
         resetGame();
         for (std::int32_t r = 0; r < k; ++r) Board[3 * 6 + r] = (r % 2) ? 1 : -1;
@@ -135,15 +138,15 @@ TEST_F(TurnTest, FramesPerDropFollowTheRestingRow) {
 // Each fall frame waits its 2 ms between its poll and its present: presented first and
 // slept after, every frame would come 2 ms early.
 TEST_F(TurnTest, EveryFallFrameSleepsBeforeItIsPresented) {
-    pointTo(160, 200); // column 0, empty: 106 fall frames
+    pointTo(160, 200); // column 0, empty: the longest fall
     std::vector<std::int64_t> sleptAtPump;
     backend.onPump = [&](HeadlessBackend& b, int) { sleptAtPump.push_back(b.sleptMs); };
     backend.press();
     frames(1);
     backend.onPump = nullptr;
     // The loop's poll, then a poll and a present for each fall frame.
-    ASSERT_GE(sleptAtPump.size(), 1u + 2 * 106);
-    for (std::size_t i = 0; i < 106; ++i) {
+    ASSERT_GE(sleptAtPump.size(), 1u + 2 * std::size_t(LongestFallFrames));
+    for (std::size_t i = 0; i < std::size_t(LongestFallFrames); ++i) {
         const std::size_t poll = 1 + 2 * i;
         EXPECT_EQ(sleptAtPump[poll + 1] - sleptAtPump[poll], 2) << "fall frame " << i;
     }
@@ -222,8 +225,9 @@ TEST_F(TurnTest, ComputerWinTakesTwoFallsAndShowsTheLostPicture) {
     EXPECT_EQ(turn, 0);
     EXPECT_EQ(app->gameResult, 2);
     EXPECT_EQ(backend.beeps, 1);
-    EXPECT_EQ(Board[2 * 6 + 0], -1);                 // the lower winning column, 2
-    EXPECT_EQ(backend.shows - before, 72 + 106 + 2); // two falls, the press frame, the next
+    EXPECT_EQ(Board[2 * 6 + 0], -1); // the lower winning column, 2
+    // Two falls (row 2 of column 0, row 0 of column 2), the press frame, the next.
+    EXPECT_EQ(backend.shows - before, fallFrames(3) + LongestFallFrames + 2);
     EXPECT_EQ(shown(225, 450) & 0xFFFFFF, 0x0000FEu);
     EXPECT_NE(shown(224, 450) & 0xFFFFFF, 0x0000FEu);
 }
@@ -346,7 +350,7 @@ TEST_F(TurnTest, EveryPieceShownCarriesTheSheenOnTop) {
     const std::vector<Colour> still = editWorkPage().pixels;
     std::vector<Colour> falling;
     {
-        FallFrameCapture capture(backend, 9); // the piece at y 60 + 3 * 9
+        FallFrameCapture capture(backend, 9); // the piece at y MarkerY + FallPixelsPerStep * 9
         backend.press();
         frames(1);
         falling = capture.page;
@@ -393,7 +397,7 @@ TEST_F(TurnTest, FirstFallFrameShowsWhatTheLoopShowedBeforeThePress) {
 
 TEST_F(TurnTest, TheBeepComesAfterTheLastFallFrame) {
     setBoard({".......", ".......", ".......", ".......", "OO.....", "XXX...O"});
-    pointTo(320, 200); // column 3: the human wins with a fall of 106 frames
+    pointTo(320, 200); // column 3: the human wins with the longest fall
     std::vector<int> beepsAtPump;
     backend.onPump = [&](HeadlessBackend& b, int) { beepsAtPump.push_back(b.beeps); };
     backend.press();
@@ -401,14 +405,14 @@ TEST_F(TurnTest, TheBeepComesAfterTheLastFallFrame) {
     backend.onPump = nullptr;
     // The loop's poll, a poll and a present for each fall frame, then the loop's present,
     // the only one after the beep.
-    ASSERT_EQ(beepsAtPump.size(), 1u + 2 * 106 + 1);
-    EXPECT_EQ(std::count(beepsAtPump.begin(), beepsAtPump.end(), 0), 1 + 2 * 106);
+    ASSERT_EQ(beepsAtPump.size(), 1u + 2 * std::size_t(LongestFallFrames) + 1);
+    EXPECT_EQ(std::count(beepsAtPump.begin(), beepsAtPump.end(), 0), 1 + 2 * LongestFallFrames);
     EXPECT_EQ(beepsAtPump.back(), 1);
 }
 
 TEST_F(TurnTest, DuringAFallOnlyTheTitleBarHearsInput) {
     setBoard({".......", ".......", ".......", ".......", "OO.....", "XXX...O"});
-    pointTo(320, 200); // column 3: the human wins with a fall of 106 frames
+    pointTo(320, 200); // column 3: the human wins with the longest fall
     bool fed = false;
     backend.onPump = [&](HeadlessBackend& b, int) {
         if (fed || Board[3 * 6] != 1) return;
@@ -457,10 +461,10 @@ class EscapeInAFallTest : public TurnTest {
         std::int32_t computerRow = 0;
         for (std::int32_t cell = 0; cell < 42; ++cell)
             if (Board[std::size_t(cell)] == -1) computerRow = cell % 6;
-        const std::int64_t computerFrames = (117 + 52 * (5 - computerRow) - 60) / 3 + 1;
+        const std::int64_t computerFrames = fallFrames(5 - computerRow);
         // Both falls in full, 2 ms a frame, then the 5 ms of the frame they ran in, which ends
         // the loop.
-        EXPECT_EQ(backend.sleptMs - sleptBefore, 2 * (106 + computerFrames) + 5);
+        EXPECT_EQ(backend.sleptMs - sleptBefore, 2 * (LongestFallFrames + computerFrames) + 5);
     }
 };
 
