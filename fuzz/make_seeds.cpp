@@ -69,6 +69,15 @@ void bitmaps(const fs::path& dir) {
     few.colorsUsed = 3;
     few.palette.resize(3 * 4);
     write(dir / "palette3.bmp", buildBmp(few));
+    // Headers of every length the reader takes, each in a file that ends one byte short of
+    // the header's end, and in one that holds the fields read of it but not the rest.
+    for (std::uint32_t size : {12u, 16u, 20u, 24u, 36u, 40u, 52u, 56u, 64u, 108u, 124u}) {
+        const Bytes whole = buildBmp(picture(size, 2, 2, 24));
+        const std::string name = "cut-header" + std::to_string(size);
+        write(dir / (name + ".bmp"), Bytes(whole.begin(), whole.begin() + 14 + size - 1));
+        if (size > 56)
+            write(dir / (name + "-fields.bmp"), Bytes(whole.begin(), whole.begin() + 14 + 56 + 16));
+    }
 }
 
 void settingsFiles(const fs::path& dir) {

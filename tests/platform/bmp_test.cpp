@@ -355,14 +355,25 @@ TEST(BmpDecode, RefusesInputsTooShortForTheirHeaders) {
     Bytes cutCoreHeader = buildBmp(gradientPicture(2, 2));
     cutCoreHeader[14] = 12;
     cutCoreHeader.resize(14 + 11);
-    const Bytes inputs[] = {{},
-                            {'B'},
-                            {'B', 'M'},
-                            Bytes(17, 0),
-                            {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0},
-                            cutInHeader,
-                            cutCoreHeader};
-    for (const Bytes& in : inputs) EXPECT_FALSE(decodeBmp(in.data(), in.size(), image));
+    std::vector<Bytes> inputs = {{},
+                                 {'B'},
+                                 {'B', 'M'},
+                                 Bytes(17, 0),
+                                 {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0},
+                                 cutInHeader,
+                                 cutCoreHeader};
+    // Headers longer than the fields read of them, in files that hold those fields but end
+    // inside the header: a 124-byte header in 86 bytes must not read its missing bytes as 0.
+    for (const auto& [headerSize, fileSize] : {std::pair{124u, 86u}, std::pair{124u, 137u},
+                                               std::pair{108u, 121u}, std::pair{64u, 77u}}) {
+        BmpFields f = gradientPicture(2, 2);
+        f.headerSize = headerSize;
+        Bytes cut = buildBmp(f);
+        cut.resize(fileSize);
+        inputs.push_back(cut);
+    }
+    for (const Bytes& in : inputs)
+        EXPECT_FALSE(decodeBmp(in.data(), in.size(), image)) << in.size() << " bytes";
     EXPECT_FALSE(decodeBmp(nullptr, 0, image));
     EXPECT_EQ(image.pixels, std::vector<Colour>(4, Untouched));
 }
