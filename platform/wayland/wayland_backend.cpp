@@ -129,6 +129,12 @@ struct WaylandBackend::Events {
     static void surfaceConfigure(void* data, xdg_surface* surface, std::uint32_t serial) {
         WaylandBackend& b = of(data);
         xdg_surface_ack_configure(surface, serial);
+        // The answer counts at the next commit, which a compositor may wait for (sway does,
+        // 200 ms) before it shows the window: a shown window commits its picture again.
+        if (b.shown_) {
+            wl_surface_commit(b.surface_);
+            wl_display_flush(b.display_);
+        }
         b.configured_ = true;
         b.input_.activated(b.activatedPending_);
     }
