@@ -154,5 +154,6 @@ wineserver -w
 [ ! -e "$installed" ] || fail "Program Files\\VORN is left: $(cd "$installed" && find . | tr '\n' ' ')"
 [ -z "$(find_entry)" ] || fail "the Start-menu entry is left"
 [ -z "$(entries)" ] || fail "the entry in Apps and features is left"
+! wine reg query 'HKLM\Software\VORN' >/dev/null 2>&1 || fail "the installer's registry key is left"
 option_holds 0100000000000000 || fail "uninstalling did not keep the player's Option"
 echo "windows installer: ok"
