@@ -4,10 +4,19 @@
 # cmake -DSOURCE=top -DCASE=release|version -P changelog_test.cmake
 set(PROJECT_SOURCE_DIR ${SOURCE})
 set(vorn_changelog ${CMAKE_CURRENT_LIST_DIR}/changelog/two_releases)
-if(CASE STREQUAL "version")
-    # Expected to fail.
+if(CASE STREQUAL "version-inner")
     set(PROJECT_VERSION 1.1.0)
     include(${SOURCE}/packaging/changelog.cmake)
+    return()
+endif()
+if(CASE STREQUAL "version")
+    execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE=${SOURCE} -DCASE=version-inner
+                    -P ${CMAKE_CURRENT_LIST_FILE} RESULT_VARIABLE status ERROR_VARIABLE error)
+    # CMake wraps its messages where the path makes them long.
+    string(REGEX REPLACE "[ \n]+" " " error "${error}")
+    if(status EQUAL 0 OR NOT error MATCHES "the newest entry is '1.2.0', the project is 1.1.0")
+        message(FATAL_ERROR "a project version the changelog lacks: status ${status}, ${error}")
+    endif()
     return()
 endif()
 set(PROJECT_VERSION 1.2.0)
