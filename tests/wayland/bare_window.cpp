@@ -29,7 +29,11 @@ struct Window {
 
 void say(const Window& window, const char* format, auto... values) {
     if (!window.events) return;
-    std::printf(format, values...);
+    // A bare format goes out as it is (Debian's -Werror=format-security refuses printf of it).
+    if constexpr (sizeof...(values) == 0)
+        std::fputs(format, stdout);
+    else
+        std::printf(format, values...);
     std::fflush(stdout);
 }
 
