@@ -55,7 +55,7 @@ enum AtomIndex {
     Utf8String,
     NetWmPid,
     NetWmWindowType,
-    NetWmWindowTypeNormal,
+    NetWmWindowTypeDialog,
     MotifWmHints,
     AtomCount
 };
@@ -65,7 +65,7 @@ char* atomName(int index) {
     static const char* names[AtomCount] = {
         "WM_PROTOCOLS",   "WM_DELETE_WINDOW",    "_NET_WM_PING",
         "_NET_WM_ICON",   "_NET_WM_NAME",        "UTF8_STRING",
-        "_NET_WM_PID",    "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
+        "_NET_WM_PID",    "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG",
         "_MOTIF_WM_HINTS"};
     return const_cast<char*>(names[index]);
 }
@@ -158,6 +158,8 @@ bool X11Backend::openWindow(std::int32_t width, std::int32_t height) {
 void X11Backend::createPicture() {
     const unsigned depth = unsigned(DefaultDepth(display_, screen_));
     picture_ = XCreatePixmap(display_, root_, unsigned(width_), unsigned(height_), depth);
+    pictureWidth_ = width_;
+    pictureHeight_ = height_;
     XGCValues values{};
     values.graphics_exposures = False;
     values.foreground = BlackPixel(display_, screen_);
@@ -183,8 +185,11 @@ void X11Backend::createWindow(std::int32_t x, std::int32_t y) {
     scale_.windowAt(x, y, pictureX, pictureY);
     moves_.clear();
 
+    // Where we put it, at its one size. Static gravity: a position we ask for is that of the
+    // window itself, not of the frame a manager puts around it, as the position read back is.
     XSizeHints size{};
-    size.flags = PPosition | USPosition | PSize | PMinSize | PMaxSize;
+    size.flags = PPosition | USPosition | PSize | PMinSize | PMaxSize | PWinGravity;
+    size.win_gravity = StaticGravity;
     size.x = x;
     size.y = y;
     size.width = size.min_width = size.max_width = width_;
@@ -218,7 +223,9 @@ void X11Backend::describeWindow(const Atom* atoms) {
     const unsigned long pid = (unsigned long)getpid();
     XChangeProperty(display_, window_, atoms[NetWmPid], XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
-    const unsigned long type = atoms[NetWmWindowTypeNormal];
+    // A dialog: tiling managers float it at its one size (a fixed size alone does not move
+    // them all), and the others treat it as any window of its own.
+    const unsigned long type = atoms[NetWmWindowTypeDialog];
     XChangeProperty(display_, window_, atoms[NetWmWindowType], XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
     // The game draws its own title bar and border.
@@ -506,17 +513,42 @@ bool X11Backend::ownEvent(const XEvent& event) {
 }
 
 // A window manager tells where it put the window with a synthetic event in desktop
-// coordinates; a real event gives the place in its parent, the manager's frame.
+// coordinates; a real event gives the place in its parent, the manager's frame. Either is
+// the outer corner of the window's own border (a manager may give it one), the corner that
+// a move places.
 void X11Backend::configured(const XConfigureEvent& event) {
+    if (event.width > pictureWidth_ || event.height > pictureHeight_)
+        growPicture(event.width, event.height);
     int x = event.x, y = event.y;
     if (!event.send_event) {
         Window child = None;
         if (!XTranslateCoordinates(display_, window_, root_, 0, 0, &x, &y, &child)) return;
+        x -= event.border_width;
+        y -= event.border_width;
     }
     if (x == reportedX_ && y == reportedY_) return;
     reportedX_ = x;
     reportedY_ = y;
     moves_.reported(x, y);
+}
+
+// A manager that makes the window larger than the picture (a tiling one) would see the
+// background repeat it: the picture keeps its place at the top-left, black around it.
+void X11Backend::growPicture(int width, int height) {
+    width = std::max(width, pictureWidth_);
+    height = std::max(height, pictureHeight_);
+    waitUntilBandRead(); // the server reads into the old pixmap
+    const Pixmap grown = XCreatePixmap(display_, root_, unsigned(width), unsigned(height),
+                                       unsigned(DefaultDepth(display_, screen_)));
+    XFillRectangle(display_, grown, gc_, 0, 0, unsigned(width), unsigned(height));
+    XCopyArea(display_, picture_, grown, gc_, 0, 0, unsigned(pictureWidth_),
+              unsigned(pictureHeight_), 0, 0);
+    XSetWindowBackgroundPixmap(display_, window_, grown);
+    XFreePixmap(display_, picture_);
+    picture_ = grown;
+    pictureWidth_ = width;
+    pictureHeight_ = height;
+    XClearWindow(display_, window_);
 }
 
 void X11Backend::sleepMs(std::int32_t ms) {

@@ -57,6 +57,7 @@ class X11Backend final : public Backend, private X11Queries {
     void sendBand(const Colour* pixels, const PixelRect& area);
     void applyIcon();
     void configured(const XConfigureEvent& event);
+    void growPicture(int width, int height);
     // Takes an event out of the queue for the backend itself; false leaves it to input.
     bool ownEvent(const XEvent& event);
 
@@ -69,6 +70,7 @@ class X11Backend final : public Backend, private X11Queries {
     // so the server itself paints it back where the window is uncovered or restored, and
     // a window mapped after the first present shows that frame at once.
     Pixmap picture_ = None;
+    int pictureWidth_ = 0, pictureHeight_ = 0; // at least the window's size
     GC gc_ = nullptr;
     // The window's size in device pixels, at scale_ times the picture's.
     std::int32_t width_ = 0, height_ = 0;
