@@ -79,8 +79,10 @@ void X11Input::translate(const XEvent* events, std::size_t count, const X11Atoms
         }
         case LeaveNotify:
             lastTimeMs_ = std::uint32_t(event.xcrossing.time);
-            // While a button holds the pointer, it has not left us; the release tells.
-            if (buttonsHeld_ == 0) {
+            // While a button holds the pointer, it has not left us; the release tells. Nor
+            // has it when another client grabs the pointer (a window manager's grab of the
+            // button, replayed to us as the press): the pointer stays where it was.
+            if (buttonsHeld_ == 0 && event.xcrossing.mode != NotifyGrab) {
                 RawInput raw;
                 raw.kind = RawKind::PointerLeave;
                 raw.timeMs = lastTimeMs_;

@@ -90,6 +90,29 @@ TEST(X11Input, APressHoldsThePointerUntilTheRelease) {
     EXPECT_EQ(kindsOf(out), (Kinds{game::Release, game::Leave}));
 }
 
+// A window manager that grabs the button (to raise or focus the window) and replays the press
+// to us sends a leave and an enter for its grab: the pointer never left, and the drag's
+// first step is a move like the others.
+TEST(X11Input, AManagersGrabOfThePressIsNoLeave) {
+    Translation t;
+    t.feed({motionAt(1, 200, 12), motionAt(2, 201, 12)});
+    auto out = t.feed({crossingAt(LeaveNotify, NotifyGrab, 3, 201, 12),
+                       crossingAt(EnterNotify, NotifyUngrab, 3, 201, 12),
+                       buttonAt(ButtonPress, Button1, 3, 201, 12),
+                       motionAt(4, 201, 12, Button1Mask), motionAt(5, 221, 27, Button1Mask)});
+    ASSERT_EQ(kindsOf(out), (Kinds{game::Press, game::Move}));
+    EXPECT_EQ(out[1].dx, 20);
+    EXPECT_EQ(out[1].dy, 15);
+    // A grab that takes the pointer elsewhere and ends there: the enter after it is where
+    // the pointer came back.
+    out = t.feed({buttonAt(ButtonRelease, Button1, 6, 221, 27),
+                  crossingAt(LeaveNotify, NotifyGrab, 7, 221, 27),
+                  crossingAt(EnterNotify, NotifyUngrab, 8, 240, 30)});
+    ASSERT_EQ(kindsOf(out), (Kinds{game::Release, game::Move}));
+    EXPECT_EQ(out[1].x, 240);
+    EXPECT_EQ(out[1].dx, 19);
+}
+
 TEST(X11Input, APressMovedSinceTheLastMotionIsPlacedWhereItHappened) {
     Translation t;
     t.feed({motionAt(1, 100, 100), motionAt(2, 101, 100)});
