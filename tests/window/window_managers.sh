@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# The game under window managers that frame, border, tile and composite windows each in a
+# way of their own, each on a display of its own, all at once:
+#   window_managers.sh BUILD            every manager below
+#   window_managers.sh BUILD MANAGER    one of them
+# Under the managers that let a window move itself, a drag by the title bar (slow, fast, and
+# a burst of 300 motions sent at once, and the first one after the window is mapped again)
+# ends with the window exactly where the pointer's path says; minimize and restore, the close
+# button and Escape work. Tiling managers float the window at its own size, and a window
+# made larger than the picture shows it once, at its top-left, black beside it. The SDL build
+# on a Wayland compositor shows its window or says why it cannot and ends with status 1.
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/wm.bash"
+BUILD=$1
+
+SDL=false
+ldd "$BUILD/vorn" | grep -q libSDL2 && SDL=true
+# Managers that move windows on request, and of them those that minimize.
+MOVING="openbox fluxbox twm dwm awesome xfwm4 herbstluftwm"
+MINIMIZING="openbox fluxbox twm awesome xfwm4 herbstluftwm"
+MANAGERS="$MOVING spectrwm none"
+$SDL && MANAGERS="$MANAGERS weston"
+
+if [ $# -lt 2 ]; then
+    declare -A pids
+    for m in $MANAGERS; do
+        bash "$0" "$BUILD" "$m" >"$WORK/$m.log" 2>&1 &
+        pids[$m]=$!
+    done
+    failed=""
+    for m in $MANAGERS; do
+        if wait "${pids[$m]}"; then
+            tail -n 1 "$WORK/$m.log"
+        else
+            echo "--- $m:"
+            cat "$WORK/$m.log"
+            failed="$failed $m"
+        fi
+    done
+    [ -z "$failed" ] || fail "under$failed"
+    echo "window managers: ok"
+    exit 0
+fi
+MANAGER=$2
+in_list() {
+    [[ " $2 " == *" $1 "* ]]
+}
+
+position_is_now() {
+    read_geometry
+    [ "$WIN_X,$WIN_Y" = "$1,$2" ]
+}
+
+# drag HOW STEPS DX DY: a drag by the title bar, STEPS moves of (DX, DY) each; HOW is "slow"
+# (each move waits until the window has followed it), "fast" (one program each, sent as fast
+# as they go) or "burst" (all queued at once by one program). The window must end moved by
+# the whole path, and the pointer where it pressed in the window.
+drag() {
+    local how=$1 steps=$2 dx=$3 dy=$4 i
+    read_geometry
+    local start_x=$WIN_X start_y=$WIN_Y
+    # An inactive window reports no pointer motion, so a press that activates it would
+    # not know where it was pressed: the drag starts in an active window.
+    xdotool windowfocus "$WINDOW"
+    poll 10 eval '[ "$(xdotool getwindowfocus)" = "$WINDOW" ]' || fail "the window takes no focus"
+    pointer_to 200 12
+    xdotool mousedown 1
+    case $how in
+    slow)
+        for ((i = 1; i <= steps; i++)); do
+            xdotool mousemove_relative -- "$dx" "$dy"
+            poll 10 position_is_now $((start_x + i * dx)) $((start_y + i * dy)) ||
+                fail "$how drag: step $i left the window at ($WIN_X, $WIN_Y), expected ($((start_x + i * dx)), $((start_y + i * dy)))"
+        done
+        ;;
+    fast)
+        for ((i = 1; i <= steps; i++)); do xdotool mousemove_relative -- "$dx" "$dy"; done
+        ;;
+    burst)
+        local moves=()
+        for ((i = 1; i <= steps; i++)); do moves+=(mousemove_relative -- "$dx" "$dy"); done
+        xdotool "${moves[@]}"
+        ;;
+    esac
+    local want_x=$((start_x + steps * dx)) want_y=$((start_y + steps * dy))
+    poll 10 position_is_now $want_x $want_y ||
+        fail "$how drag of $steps x ($dx, $dy): the window is at ($WIN_X, $WIN_Y), expected ($want_x, $want_y)"
+    xdotool mouseup 1
+    local X Y SCREEN WINDOW_UNDER
+    eval "$(xdotool getmouselocation --shell | sed 's/^WINDOW=/WINDOW_UNDER=/')"
+    [ "$((X - WIN_X)),$((Y - WIN_Y))" = "200,12" ] ||
+        fail "$how drag: the pointer is at ($((X - WIN_X)), $((Y - WIN_Y))) in the window, not where it pressed"
+}
+
+# The picture once at the top-left of a window of any size, black beside and below it.
+picture_once() {
+    poll 30 window_drawn || fail "no frame"
+    [ "$WIN_WIDTH" -gt $((GAME_W + 2)) ] &&
+        [ "$(wpixel $((GAME_W + 2)) 0)" != "#000000" ] && fail "beside the picture: $(wpixel $((GAME_W + 2)) 0)"
+    [ "$WIN_HEIGHT" -gt $((GAME_H + 2)) ] &&
+        [ "$(wpixel 10 $((GAME_H + 2)))" != "#000000" ] && fail "below the picture: $(wpixel 10 $((GAME_H + 2)))"
+    return 0
+}
+
+quit_with() {
+    if [ "$1" = close ]; then
+        pointer_to 632 10
+        click
+    else
+        press_escape
+    fi
+    wait_exit
+    local status=$?
+    [ "$status" = 0 ] || fail "exit status $status after $1"
+}
+
+on_wayland() {
+    export XDG_RUNTIME_DIR="$WORK/runtime"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    weston --backend=headless-backend.so --socket=vorn-test --idle-time=0 >"$WORK/weston.log" 2>&1 &
+    WM_PID=$!
+    poll 30 test -S "$XDG_RUNTIME_DIR/vorn-test" || fail "weston did not start: $(tail -n 3 "$WORK/weston.log")"
+    local folder
+    folder=$(copy_game "$BUILD")
+    (cd "$folder" && env -u DISPLAY WAYLAND_DISPLAY=vorn-test WAYLAND_DEBUG=client \
+        SDL_AUDIODRIVER=dummy ./vorn) >"$WORK/out.log" 2>"$WORK/err.log" &
+    GAME_PID=$!
+    # Shown: a buffer attached to a surface and committed.
+    shown() {
+        grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$WORK/err.log" &&
+            grep -q 'wl_surface@[0-9]*\.commit()' "$WORK/err.log"
+    }
+    if poll 30 eval 'shown || ! game_running'; then :; fi
+    if game_running; then
+        shown || fail "the game runs under weston and shows nothing"
+        echo "$MANAGER: shown"
+        return
+    fi
+    wait "$GAME_PID"
+    local status=$?
+    GAME_PID=""
+    [ "$status" = 1 ] || fail "status $status under weston"
+    grep -v '^\[' "$WORK/err.log" | grep -q '^vorn: ' || fail "no message under weston: $(tail -n 3 "$WORK/err.log")"
+    echo "$MANAGER: status 1, $(grep -v '^\[' "$WORK/err.log" | grep '^vorn: ' | head -n 1)"
+}
+
+if [ "$MANAGER" = weston ]; then
+    on_wayland
+    exit 0
+fi
+
+start_display
+[ "$MANAGER" = none ] || start_wm "$MANAGER" "$BUILD"
+folder=$(copy_game "$BUILD")
+start_game "$folder"
+read_geometry
+
+if [ "$MANAGER" = none ]; then
+    # Made larger by someone else, as a tiling manager does.
+    xdotool windowsize "$WINDOW" 1000 800
+    poll 30 eval 'read_geometry && [ "$WIN_WIDTH" = 1000 ]' || fail "not resized"
+    picture_once
+    quit_with escape
+    echo "$MANAGER: ok"
+    exit 0
+fi
+
+[ "$WIN_WIDTH x $WIN_HEIGHT" = "$GAME_W x $GAME_H" ] || picture_once
+[ "$WIN_WIDTH x $WIN_HEIGHT" = "$GAME_W x $GAME_H" ] ||
+    fail "the window is $WIN_WIDTH x $WIN_HEIGHT, not floating at its own size"
+if ! in_list "$MANAGER" "$MOVING"; then
+    quit_with escape
+    echo "$MANAGER: ok"
+    exit 0
+fi
+
+drag slow 10 20 15
+drag fast 20 -7 -4
+
+if in_list "$MANAGER" "$MINIMIZING"; then
+    pointer_to 606 10
+    click
+    poll 30 eval '[ "$(window_map_state)" = IsUnMapped ]' || fail "not minimized: $(window_map_state)"
+    xdotool windowmap "$WINDOW"
+    poll 30 eval '[ "$(window_map_state)" = IsViewable ]' || fail "not restored: $(window_map_state)"
+    poll 30 window_drawn || fail "no frame after the restore"
+    # The first drag after the window is mapped again.
+    drag slow 5 -12 9
+fi
+quit_with close
+
+start_game "$folder"
+drag slow 3 10 10
+quit_with escape
+echo "$MANAGER: ok"

@@ -1,0 +1,52 @@
+# Window managers for the real-window tests, after lib.sh: each started on the test's own
+# display with a home of its own, and waited for until it manages windows.
+
+XPROBE=""
+
+# start_wm NAME BUILD: starts window manager NAME; BUILD holds tests/xprobe.
+start_wm() {
+    local name=$1
+    XPROBE="$2/tests/xprobe"
+    [ -x "$XPROBE" ] || fail "no xprobe in $2/tests"
+    export HOME="$WORK/home"
+    export XDG_CONFIG_HOME="$HOME/.config"
+    mkdir -p "$XDG_CONFIG_HOME"
+    if [ "$name" = openbox ]; then
+        start_window_manager
+        return
+    fi
+    local command
+    case $name in
+    # Debian's style sets a wallpaper through a tool that reports its failure in a window of
+    # its own, which would take the focus.
+    fluxbox)
+        mkdir -p "$HOME/.fluxbox"
+        echo "background: none" >"$HOME/.fluxbox/overlay"
+        command=fluxbox
+        ;;
+    # xfwm4 reads its settings through xfconfd, which runs on a session bus.
+    xfwm4) command="dbus-run-session -- xfwm4 --compositor=on --sm-client-disable" ;;
+    xfwm4-plain) command="dbus-run-session -- xfwm4 --compositor=off --sm-client-disable" ;;
+    metacity | marco) command="$name --replace --sm-disable" ;;
+    mutter) command="mutter --x11 --replace --sm-disable" ;;
+    kwin_x11) command="kwin_x11 --replace" ;;
+    *) command=$name ;;
+    esac
+    $command >"$WORK/wm.log" 2>&1 &
+    WM_PID=$!
+    "$XPROBE" wm-ready 60 || fail "$name does not manage the screen: $(tail -n 5 "$WORK/wm.log")"
+}
+
+# The client area on the screen, inside any border the manager gives the window: xdotool's
+# own geometry adds the window's place in the manager's frame once more.
+read_geometry() {
+    local info
+    info=$(xwininfo -id "$WINDOW") || return 1
+    # xwininfo gives the outer corner of the window's own border.
+    local border
+    border=$(sed -n 's/^ *Border width: *//p' <<<"$info")
+    WIN_X=$(($(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info") + border))
+    WIN_Y=$(($(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info") + border))
+    WIN_WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    WIN_HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+}
