@@ -18,7 +18,10 @@
 #include <malloc.h>
 #endif
 #if defined(SDL_VIDEO_DRIVER_X11)
+#include "platform/x11/x11_place.h"
 #include "platform/x11/x11_wait.h"
+
+#include <X11/Xatom.h>
 #endif
 
 namespace {
@@ -84,7 +87,8 @@ void trimForGame() {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
-    SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
+    const char* display = SDL_getenv("DISPLAY");
+    if (display && *display) SDL_setenv("XCOMPOSEFILE", "/dev/null", 0);
     // Where no session bus runs, libdbus would start one for SDL (which needs none of it
     // here), costing a process at start and leaving a bus daemon behind.
     if (!SDL_getenv("DBUS_SESSION_BUS_ADDRESS") && !sessionBusSocketExists())
@@ -102,9 +106,6 @@ bool onlyOffscreen() {
 } // namespace
 
 bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
-    // The window surface costs about a millisecond a present; an accelerated renderer
-    // costs several, and vertical sync would set the speed of the drop animation.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Ctrl+C and kill must still end the program; SDL would turn them into a quit event,
     // which the game only reports.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -122,11 +123,19 @@ bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
     timing_.start();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) cannotOpen(SDL_GetError());
     if (onlyOffscreen()) cannotOpen("no display");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool onX11 = driver && std::strcmp(driver, "x11") == 0;
+    // On X11 the window surface costs about a millisecond a present; an accelerated renderer
+    // costs several, and vertical sync would set the speed of the drop animation. Elsewhere
+    // (Wayland) a surface is only had through a renderer.
+    if (onX11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     SDL_Rect desktop = desktopBounds();
     std::int32_t x = centredStart(desktop.x, desktop.w, width);
     std::int32_t y = centredStart(desktop.y, desktop.h, height);
-    window_ = SDL_CreateWindow("VORN", x, y, width, height, SDL_WINDOW_BORDERLESS);
+    // On X11 shown once it asks what SDL does not (showX11Window).
+    window_ = SDL_CreateWindow("VORN", x, y, width, height,
+                               SDL_WINDOW_BORDERLESS | (onX11 ? SDL_WINDOW_HIDDEN : 0));
     if (!window_) cannotOpen(SDL_GetError());
     // The system's own events tell where the pointer was at each of them.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -139,7 +148,13 @@ bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
     const bool x11 = SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11;
     xDisplay_ = x11 ? info.info.x11.display : nullptr;
     xWindow_ = x11 ? info.info.x11.window : 0;
+    reportedX_ = x;
+    reportedY_ = y;
+    if (xDisplay_) showX11Window();
 #endif
+    if (onX11 && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN)) SDL_ShowWindow(window_);
+    // Where SDL cannot give the window a picture, the game would run unseen.
+    if (!SDL_GetWindowSurface(window_)) cannotOpen(SDL_GetError());
     takeCorePointerEvents();
     width_ = width;
     height_ = height;
@@ -224,6 +239,13 @@ void SdlBackend::windowPosition(std::int32_t& x, std::int32_t& y) {
         return;
     }
     if (moves_.latest(x, y, SDL_GetTicks())) return;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (xDisplay_) {
+        x = reportedX_;
+        y = reportedY_;
+        return;
+    }
+#endif
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(window_, &wx, &wy);
     x = wx;
@@ -233,8 +255,42 @@ void SdlBackend::windowPosition(std::int32_t& x, std::int32_t& y) {
 void SdlBackend::moveWindow(std::int32_t x, std::int32_t y) {
     if (!window_) return;
     moves_.requested(x, y, SDL_GetTicks());
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // SDL's own move subtracts a frame it may not know yet, and waits up to 100 ms for the
+    // manager to have moved the window.
+    if (xDisplay_) {
+        XMoveWindow(xDisplay_, xWindow_, x, y);
+        XFlush(xDisplay_);
+        return;
+    }
+#endif
     SDL_SetWindowPosition(window_, x, y);
 }
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// As the X11 backend's window: a position asked for and read back is the window's own corner
+// (static gravity), and it is a dialog, which tiling managers float at its one size. Black
+// where it has no picture yet: with no background at all, awesome shows its wallpaper there
+// after a restore in spite of the picture drawn after the window's Expose.
+void SdlBackend::showX11Window() {
+    askStaticGravity(xDisplay_, xWindow_);
+    XSetWindowBackground(xDisplay_, xWindow_, BlackPixel(xDisplay_, DefaultScreen(xDisplay_)));
+    const Atom type = XInternAtom(xDisplay_, "_NET_WM_WINDOW_TYPE", False);
+    const unsigned long dialog = XInternAtom(xDisplay_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    XChangeProperty(xDisplay_, xWindow_, type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dialog), 1);
+    SDL_ShowWindow(window_);
+}
+
+void SdlBackend::configured(const XConfigureEvent& event) {
+    int x = 0, y = 0;
+    if (!configuredCorner(xDisplay_, xWindow_, event, x, y)) return;
+    if (x == reportedX_ && y == reportedY_) return;
+    reportedX_ = x;
+    reportedY_ = y;
+    moves_.reported(x, y);
+}
+#endif
 
 void SdlBackend::minimize() {
     if (window_) SDL_MinimizeWindow(window_);

@@ -42,6 +42,9 @@ class SdlBackend final : public Backend {
     RawInput pointerNow(RawKind kind, std::uint32_t timeMs) const;
     void takeCorePointerEvents();
 #if defined(SDL_VIDEO_DRIVER_X11)
+    void showX11Window();
+    void configured(const XConfigureEvent& event);
+    void measureFrame();
     void movedTo(const RawInput& at, unsigned int buttonState, InputRules& rules);
 #endif
     void loseCapture(const RawInput& at, InputRules& rules);
@@ -58,6 +61,10 @@ class SdlBackend final : public Backend {
 #if defined(SDL_VIDEO_DRIVER_X11)
     Display* xDisplay_ = nullptr; // the window's X connection, where it has one
     Window xWindow_ = 0;
+    // Where the window's last ConfigureNotify put it.
+    std::int32_t reportedX_ = 0, reportedY_ = 0;
+    // Where the window lies in the manager's frame (measureFrame).
+    int frameX_ = 0, frameY_ = 0;
     // Since the last wait the connection was read to its end, when the next request was
     // readUpTo_.
     bool drained_ = false;

@@ -189,9 +189,14 @@ bool SdlBackend::handleEvent(const SDL_Event& event, InputRules& rules) {
 // the pointer is then outside, where the window sees no movement unless a button holds it.
 void SdlBackend::handleSystemEvent(const SDL_SysWMmsg& message, InputRules& rules) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    if (!pointerFromX_ || message.subsystem != SDL_SYSWM_X11) return;
+    if (message.subsystem != SDL_SYSWM_X11) return;
     const XEvent& x = message.msg.x11.event;
     if (x.xany.window != xWindow_) return;
+    if (x.type == ConfigureNotify) {
+        if (x.xconfigure.window == xWindow_) configured(x.xconfigure);
+        return;
+    }
+    if (!pointerFromX_) return;
     switch (x.type) {
     case MotionNotify: {
         const XMotionEvent& m = x.xmotion;
@@ -252,7 +257,10 @@ bool SdlBackend::handleWindowEvent(const SDL_WindowEvent& event, InputRules& rul
     switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         rules.feed(pointerNow(RawKind::FocusGained, event.timestamp));
-        return false;
+        // A window restored by awesome can lose the picture drawn at its Expose (the window
+        // has no picture of its own in the server): shown again once it is active.
+        pictureLost_ = true;
+        return true;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         // The rules release what is held: the release goes to the window with the focus.
         releaseButtons();
@@ -276,6 +284,9 @@ bool SdlBackend::handleWindowEvent(const SDL_WindowEvent& event, InputRules& rul
         rules.feed(raw);
         return false;
     case SDL_WINDOWEVENT_MOVED:
+#if defined(SDL_VIDEO_DRIVER_X11)
+        if (xDisplay_) return false; // from the X events themselves (configured)
+#endif
         moves_.reported(event.data1, event.data2);
         return false;
     case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -8,6 +8,7 @@
 #include "platform/core/centre.h"
 #include "platform/x11/x11_icon.h"
 #include "platform/x11/x11_keys.h"
+#include "platform/x11/x11_place.h"
 #include "platform/x11/x11_rows.h"
 #include "platform/x11/x11_scale.h"
 #include "platform/x11/x11_wait.h"
@@ -158,8 +159,8 @@ bool X11Backend::openWindow(std::int32_t width, std::int32_t height) {
 void X11Backend::createPicture() {
     const unsigned depth = unsigned(DefaultDepth(display_, screen_));
     picture_ = XCreatePixmap(display_, root_, unsigned(width_), unsigned(height_), depth);
-    pictureWidth_ = width_;
-    pictureHeight_ = height_;
+    pixmapWidth_ = width_;
+    pixmapHeight_ = height_;
     XGCValues values{};
     values.graphics_exposures = False;
     values.foreground = BlackPixel(display_, screen_);
@@ -512,20 +513,11 @@ bool X11Backend::ownEvent(const XEvent& event) {
     }
 }
 
-// A window manager tells where it put the window with a synthetic event in desktop
-// coordinates; a real event gives the place in its parent, the manager's frame. Either is
-// the outer corner of the window's own border (a manager may give it one), the corner that
-// a move places.
 void X11Backend::configured(const XConfigureEvent& event) {
-    if (event.width > pictureWidth_ || event.height > pictureHeight_)
+    if (event.width > pixmapWidth_ || event.height > pixmapHeight_)
         growPicture(event.width, event.height);
-    int x = event.x, y = event.y;
-    if (!event.send_event) {
-        Window child = None;
-        if (!XTranslateCoordinates(display_, window_, root_, 0, 0, &x, &y, &child)) return;
-        x -= event.border_width;
-        y -= event.border_width;
-    }
+    int x = 0, y = 0;
+    if (!configuredCorner(display_, window_, event, x, y)) return;
     if (x == reportedX_ && y == reportedY_) return;
     reportedX_ = x;
     reportedY_ = y;
@@ -535,19 +527,19 @@ void X11Backend::configured(const XConfigureEvent& event) {
 // A manager that makes the window larger than the picture (a tiling one) would see the
 // background repeat it: the picture keeps its place at the top-left, black around it.
 void X11Backend::growPicture(int width, int height) {
-    width = std::max(width, pictureWidth_);
-    height = std::max(height, pictureHeight_);
+    width = std::max(width, pixmapWidth_);
+    height = std::max(height, pixmapHeight_);
     waitUntilBandRead(); // the server reads into the old pixmap
     const Pixmap grown = XCreatePixmap(display_, root_, unsigned(width), unsigned(height),
                                        unsigned(DefaultDepth(display_, screen_)));
     XFillRectangle(display_, grown, gc_, 0, 0, unsigned(width), unsigned(height));
-    XCopyArea(display_, picture_, grown, gc_, 0, 0, unsigned(pictureWidth_),
-              unsigned(pictureHeight_), 0, 0);
+    XCopyArea(display_, picture_, grown, gc_, 0, 0, unsigned(pixmapWidth_), unsigned(pixmapHeight_),
+              0, 0);
     XSetWindowBackgroundPixmap(display_, window_, grown);
     XFreePixmap(display_, picture_);
     picture_ = grown;
-    pictureWidth_ = width;
-    pictureHeight_ = height;
+    pixmapWidth_ = width;
+    pixmapHeight_ = height;
     XClearWindow(display_, window_);
 }
 

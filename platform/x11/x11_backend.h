@@ -70,7 +70,7 @@ class X11Backend final : public Backend, private X11Queries {
     // so the server itself paints it back where the window is uncovered or restored, and
     // a window mapped after the first present shows that frame at once.
     Pixmap picture_ = None;
-    int pictureWidth_ = 0, pictureHeight_ = 0; // at least the window's size
+    int pixmapWidth_ = 0, pixmapHeight_ = 0; // at least the window's size
     GC gc_ = nullptr;
     // The window's size in device pixels, at scale_ times the picture's.
     std::int32_t width_ = 0, height_ = 0;

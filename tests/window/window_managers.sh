@@ -51,12 +51,13 @@ position_is_now() {
     [ "$WIN_X,$WIN_Y" = "$1,$2" ]
 }
 
-# drag HOW STEPS DX DY: a drag by the title bar, STEPS moves of (DX, DY) each; HOW is "slow"
+# drag HOW STEPS DX DY: a drag by the title bar, STEPS moves of (DX, DY) picture pixels each
+# (S device pixels each); HOW is "slow"
 # (each move waits until the window has followed it), "fast" (one program each, sent as fast
 # as they go) or "burst" (all queued at once by one program). The window must end moved by
 # the whole path, and the pointer where it pressed in the window.
 drag() {
-    local how=$1 steps=$2 dx=$3 dy=$4 i
+    local how=$1 steps=$2 dx=$(($3 * S)) dy=$(($4 * S)) i
     read_geometry
     local start_x=$WIN_X start_y=$WIN_Y
     # An inactive window reports no pointer motion, so a press that activates it would
@@ -88,16 +89,16 @@ drag() {
     xdotool mouseup 1
     local X Y SCREEN WINDOW_UNDER
     eval "$(xdotool getmouselocation --shell | sed 's/^WINDOW=/WINDOW_UNDER=/')"
-    [ "$((X - WIN_X)),$((Y - WIN_Y))" = "200,12" ] ||
+    [ "$((X - WIN_X)),$((Y - WIN_Y))" = "$((200 * S)),$((12 * S))" ] ||
         fail "$how drag: the pointer is at ($((X - WIN_X)), $((Y - WIN_Y))) in the window, not where it pressed"
 }
 
 # The picture once at the top-left of a window of any size, black beside and below it.
 picture_once() {
     poll 30 window_drawn || fail "no frame"
-    [ "$WIN_WIDTH" -gt $((GAME_W + 2)) ] &&
+    [ "$WIN_WIDTH" -gt $(((GAME_W + 2) * S)) ] &&
         [ "$(wpixel $((GAME_W + 2)) 0)" != "#000000" ] && fail "beside the picture: $(wpixel $((GAME_W + 2)) 0)"
-    [ "$WIN_HEIGHT" -gt $((GAME_H + 2)) ] &&
+    [ "$WIN_HEIGHT" -gt $(((GAME_H + 2) * S)) ] &&
         [ "$(wpixel 10 $((GAME_H + 2)))" != "#000000" ] && fail "below the picture: $(wpixel 10 $((GAME_H + 2)))"
     return 0
 }
@@ -114,10 +115,13 @@ quit_with() {
     [ "$status" = 0 ] || fail "exit status $status after $1"
 }
 
+# weston in a window of the test's own X display, which gives it a seat: SDL's Wayland
+# driver crashes at start on a compositor without one (weston's headless backend).
 on_wayland() {
     export XDG_RUNTIME_DIR="$WORK/runtime"
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-    weston --backend=headless-backend.so --socket=vorn-test --idle-time=0 >"$WORK/weston.log" 2>&1 &
+    start_display
+    weston --backend=x11-backend.so --socket=vorn-test --idle-time=0 >"$WORK/weston.log" 2>&1 &
     WM_PID=$!
     poll 30 test -S "$XDG_RUNTIME_DIR/vorn-test" || fail "weston did not start: $(tail -n 3 "$WORK/weston.log")"
     local folder
@@ -157,16 +161,17 @@ read_geometry
 
 if [ "$MANAGER" = none ]; then
     # Made larger by someone else, as a tiling manager does.
-    xdotool windowsize "$WINDOW" 1000 800
-    poll 30 eval 'read_geometry && [ "$WIN_WIDTH" = 1000 ]' || fail "not resized"
+    xdotool windowsize "$WINDOW" $((1000 * S)) $((800 * S))
+    poll 30 eval 'read_geometry && [ "$WIN_WIDTH" = $((1000 * S)) ]' || fail "not resized"
     picture_once
     quit_with escape
     echo "$MANAGER: ok"
     exit 0
 fi
 
-[ "$WIN_WIDTH x $WIN_HEIGHT" = "$GAME_W x $GAME_H" ] || picture_once
-[ "$WIN_WIDTH x $WIN_HEIGHT" = "$GAME_W x $GAME_H" ] ||
+size="$((GAME_W * S)) x $((GAME_H * S))"
+[ "$WIN_WIDTH x $WIN_HEIGHT" = "$size" ] || picture_once
+[ "$WIN_WIDTH x $WIN_HEIGHT" = "$size" ] ||
     fail "the window is $WIN_WIDTH x $WIN_HEIGHT, not floating at its own size"
 if ! in_list "$MANAGER" "$MOVING"; then
     quit_with escape

@@ -1,0 +1,25 @@
+#include "platform/x11/x11_place.h"
+
+#include <X11/Xutil.h>
+
+void askStaticGravity(Display* display, Window window) {
+    XSizeHints size{};
+    long supplied = 0;
+    XGetWMNormalHints(display, window, &size, &supplied);
+    size.flags |= PWinGravity;
+    size.win_gravity = StaticGravity;
+    XSetWMNormalHints(display, window, &size);
+}
+
+bool configuredCorner(Display* display, Window window, const XConfigureEvent& event, int& x,
+                      int& y) {
+    x = event.x;
+    y = event.y;
+    if (event.send_event) return true;
+    Window child = None;
+    if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        return false;
+    x -= event.border_width;
+    y -= event.border_width;
+    return true;
+}
