@@ -181,6 +181,10 @@ fi
 
 drag slow 10 20 15
 drag fast 20 -7 -4
+# Up and left first: dwm puts a window back in the middle that a move would take past the
+# right or bottom edge.
+drag burst 300 -1 -1
+drag burst 300 1 1
 
 if in_list "$MANAGER" "$MINIMIZING"; then
     pointer_to 606 10
