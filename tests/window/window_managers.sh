@@ -11,6 +11,7 @@
 # on a Wayland compositor shows its window or says why it cannot and ends with status 1.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/wm.bash"
+[ "$SERVER" = x11 ] || skip "the window managers are X11's"
 BUILD=$1
 
 SDL=false
