@@ -47,6 +47,13 @@ in_list() {
     [[ " $2 " == *" $1 "* ]]
 }
 
+window_stays() {
+    read_geometry
+    local x=$WIN_X y=$WIN_Y
+    sleep 0.2
+    position_is_now "$x" "$y"
+}
+
 position_is_now() {
     read_geometry
     [ "$WIN_X,$WIN_Y" = "$1,$2" ]
@@ -59,12 +66,14 @@ position_is_now() {
 # the whole path, and the pointer where it pressed in the window.
 drag() {
     local how=$1 steps=$2 dx=$(($3 * S)) dy=$(($4 * S)) i
-    read_geometry
-    local start_x=$WIN_X start_y=$WIN_Y
     # An inactive window reports no pointer motion, so a press that activates it would
-    # not know where it was pressed: the drag starts in an active window.
+    # not know where it was pressed: the drag starts in an active window. The start is read
+    # once the window stays put: herbstluftwm draws a wider border around the active window
+    # and moves it in its frame for that.
     xdotool windowfocus "$WINDOW"
     poll 10 eval '[ "$(xdotool getwindowfocus)" = "$WINDOW" ]' || fail "the window takes no focus"
+    poll 10 window_stays || fail "the window does not stay put"
+    local start_x=$WIN_X start_y=$WIN_Y
     pointer_to 200 12
     xdotool mousedown 1
     case $how in
@@ -182,10 +191,14 @@ fi
 
 drag slow 10 20 15
 drag fast 20 -7 -4
-# Up and left first: dwm puts a window back in the middle that a move would take past the
-# right or bottom edge.
-drag burst 300 -1 -1
-drag burst 300 1 1
+# Towards the middle of the screen and back: managers keep windows on the screen (dwm puts
+# one back in the middle that a move would take past the right or bottom edge).
+read_geometry
+bx=1 by=1
+[ $((WIN_X + WIN_WIDTH / 2)) -le $((SCREEN_W / 2)) ] || bx=-1
+[ $((WIN_Y + WIN_HEIGHT / 2)) -le $((SCREEN_H / 2)) ] || by=-1
+drag burst 300 $bx $by
+drag burst 300 $((-bx)) $((-by))
 
 if in_list "$MANAGER" "$MINIMIZING"; then
     pointer_to 606 10

@@ -25,6 +25,14 @@ start_wm() {
         command=fluxbox
         ;;
     # xfwm4 reads its settings through xfconfd, which runs on a session bus.
+    # Its autostart sets the theme, command after command, each drawing the windows anew:
+    # the tests start once it has run.
+    herbstluftwm)
+        printf '#!/bin/sh\n/etc/xdg/herbstluftwm/autostart\ntouch "%s"\n' "$WORK/wm-ready" \
+            >"$WORK/autostart"
+        chmod +x "$WORK/autostart"
+        command="herbstluftwm --autostart $WORK/autostart"
+        ;;
     xfwm4) command="dbus-run-session -- xfwm4 --compositor=on --sm-client-disable" ;;
     xfwm4-plain) command="dbus-run-session -- xfwm4 --compositor=off --sm-client-disable" ;;
     metacity | marco) command="$name --replace --sm-disable" ;;
@@ -35,6 +43,7 @@ start_wm() {
     $command >"$WORK/wm.log" 2>&1 &
     WM_PID=$!
     "$XPROBE" wm-ready 60 || fail "$name does not manage the screen: $(tail -n 5 "$WORK/wm.log")"
+    [ "$name" != herbstluftwm ] || poll 60 test -e "$WORK/wm-ready" || fail "herbstluftwm's autostart did not end"
 }
 
 # The client area on the screen, inside any border the manager gives the window: xdotool's
