@@ -4,23 +4,21 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 
-struct _snd_pcm;
-struct AlsaCalls;
-
+// The device is opened and played by a thread of its own, so that a device that blocks (a
+// sound server that hangs, even while it is being opened) holds that thread and never the
+// game: the game's part of a beep is its 250 ms. A tone asked for while the device still
+// holds the thread is lost.
 class AlsaBeep {
   public:
-    // 1000 Hz for 250 ms; returns when the tone has ended (after 250 ms without sound).
+    // 1000 Hz for 250 ms; returns 250 ms after the call, the sound started (or silence).
     // sleepMs is the backend's own sleep.
     void play(const std::function<void(std::int32_t)>& sleepMs);
+    // Closes the device where the thread is not in it.
     void close();
 
-  private:
-    bool open();
+    struct Player;
 
-    AlsaCalls* alsa_ = nullptr;
-    _snd_pcm* pcm_ = nullptr;
-    bool unavailable_ = false;
-    std::vector<std::int16_t> tone_;
+  private:
+    Player* player_ = nullptr; // made at the first beep; its thread lives until the exit
 };

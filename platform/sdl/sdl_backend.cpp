@@ -227,9 +227,8 @@ void SdlBackend::waitForInput(std::int32_t timeoutMs) {
 }
 
 void SdlBackend::exitProgram(std::int32_t status) {
-    SDL_Quit();
+    quitSdl();
     window_ = nullptr;
-    audio_ = 0;
     std::exit(status);
 }
 

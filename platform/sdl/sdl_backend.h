@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+struct SdlBeep;
+
 class SdlBackend final : public Backend {
   public:
     bool openWindow(std::int32_t width, std::int32_t height) override;
@@ -50,8 +52,8 @@ class SdlBackend final : public Backend {
     void loseCapture(const RawInput& at, InputRules& rules);
     void releaseButtons();
 
-    // Sound (sdl_beep.cpp).
-    bool openAudio();
+    // Sound (sdl_beep.cpp). SDL_Quit, but for the audio while the beep's thread holds it.
+    void quitSdl();
 
     void applyIcon();
 
@@ -87,8 +89,5 @@ class SdlBackend final : public Backend {
     std::int32_t buttonsHeld_ = 0; // our button codes, or-ed
     std::int32_t wheel_ = 0;
 
-    SDL_AudioDeviceID audio_ = 0;
-    bool audioUnavailable_ = false;
-    std::uint32_t audioLatencyMs_ = 0;
-    std::vector<std::int16_t> tone_;
+    SdlBeep* beep_ = nullptr; // made at the first beep; its thread lives until the exit
 };
