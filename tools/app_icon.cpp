@@ -127,7 +127,8 @@ void addProgramIcons(PictureList& out) {
         const std::string size = std::to_string(l.size);
         out.push_back({"icon/vorn" + size + ".bmp", bmp32(image)});
         out.push_back({"icon/vorn" + size + ".png", encodePng(image)});
-        if (l.size <= 48) windowsSizes.push_back(image);
+        // Windows takes 64 at 200% and 96 at 300% (per-monitor DPI aware), drawn, not stretched.
+        if (l.size <= 96) windowsSizes.push_back(image);
     }
     out.push_back({"icon/vorn.ico", encodeIco(windowsSizes)});
 }

@@ -3,8 +3,9 @@
 namespace {
 
 constexpr std::int32_t IconSizes[] = {16, 32, 48, 64, 96, 128, 256};
-// The sizes of the Windows icon file, the first of IconSizes.
-constexpr std::size_t IcoSizes = 3;
+// The sizes of the Windows icon file, the first of IconSizes: up to 96 for a window at 2x
+// and 3x.
+constexpr std::size_t IcoSizes = 5;
 
 // Bit by bit, as the PNG standard defines it.
 std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
@@ -132,7 +133,7 @@ TEST(ProgramIcon, PngFilesHoldTheBitmapsPixels) {
 
 TEST(ProgramIcon, IcoHoldsTheSmallSizesWithTheirMasks) {
     const std::vector<std::uint8_t> ico = readBytes(resFolder() / "icon" / "vorn.ico");
-    ASSERT_GE(ico.size(), 6u + 3 * 16);
+    ASSERT_GE(ico.size(), 6u + IcoSizes * 16);
     EXPECT_EQ(le16(ico, 0), 0u);
     EXPECT_EQ(le16(ico, 2), 1u); // icon, not cursor
     ASSERT_EQ(le16(ico, 4), IcoSizes);
