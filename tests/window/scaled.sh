@@ -108,6 +108,40 @@ play() {
     XVFB_PID=""
 }
 
+# opened_at W H: the window opens at W x H on the display as it is, and ends with Escape.
+opened_at() {
+    start_program
+    read_geometry
+    [ "$WIN_WIDTH x $WIN_HEIGHT" = "$1 x $2" ] ||
+        fail "$3: the window is $WIN_WIDTH x $WIN_HEIGHT, not $1 x $2"
+    press_escape
+    wait_exit || fail "$3: the game ended with a failure"
+    [ -z "$wine" ] || wineserver -k
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
+}
+
+if [ -z "$wine" ]; then
+    # A settings daemon's scale on a display with no Xft.dpi.
+    SCREEN_W=2560
+    SCREEN_H=2048
+    start_display
+    printf 'Gdk/WindowScalingFactor 2\n' >"$WORK/xsettingsd.conf"
+    xsettingsd -c "$WORK/xsettingsd.conf" >"$WORK/xsettingsd.log" 2>&1 &
+    settings_pid=$!
+    poll 30 grep -q "Took ownership" "$WORK/xsettingsd.log" || fail "xsettingsd did not start"
+    opened_at 1296 1022 "XSETTINGS Gdk/WindowScalingFactor 2"
+    kill "$settings_pid" 2>/dev/null
+    # Xft.dpi 192 on a display too small for 2x.
+    S=2
+    SCREEN_W=1280
+    SCREEN_H=1024
+    start_display
+    S=1
+    opened_at 648 511 "Xft.dpi 192 on 1280 x 1024"
+fi
+
 play plain
 rm -f "$folder/Option" # both runs start from the same skins
 S=2
