@@ -1,9 +1,10 @@
 // The reference beside the game on Wayland: an xdg-shell window of the game's size (fixed,
 // so that tiling compositors float it), one black wl_shm buffer committed once, and nothing
 // else: it waits for events until it is closed or a key is pressed.
-//   vorn_bare_wayland_window [--events]
+//   vorn_bare_wayland_window [--events] [PICTURE.ppm]
 // --events prints the pointer's events and the key that ends it, one a line, for the checks
-// of the input probes.
+// of the input probes; a binary PPM of the window's size is shown instead of the black, for
+// the checks of screenshots.
 
 #include "shm_buffer.h"
 #include "xdg-shell-client-protocol.h"
@@ -26,6 +27,22 @@ struct Window {
     bool done = false;
     bool events = false;
 };
+
+// The pixels of a binary PPM (255 levels) of the window's size, into XRGB pixels.
+bool loadPicture(const char* path, std::uint32_t* pixels) {
+    std::FILE* in = std::fopen(path, "rb");
+    if (!in) return false;
+    int width = 0, height = 0, levels = 0;
+    bool read = std::fscanf(in, "P6 %d %d %d", &width, &height, &levels) == 3 && width == Width &&
+                height == Height && levels == 255 && std::fgetc(in) != EOF;
+    for (int i = 0; read && i < Width * Height; ++i) {
+        unsigned char rgb[3];
+        read = std::fread(rgb, 1, 3, in) == 3;
+        pixels[i] = std::uint32_t(rgb[0]) << 16 | std::uint32_t(rgb[1]) << 8 | rgb[2];
+    }
+    std::fclose(in);
+    return read;
+}
 
 void say(const Window& window, const char* format, auto... values) {
     if (!window.events) return;
@@ -166,7 +183,13 @@ const wl_registry_listener registryListener = {global, globalRemove};
 
 int main(int argc, char** argv) {
     Window window;
-    window.events = argc > 1 && std::strcmp(argv[1], "--events") == 0;
+    const char* picture = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--events") == 0)
+            window.events = true;
+        else
+            picture = argv[i];
+    }
     wl_display* display = wl_display_connect(nullptr);
     if (!display) return 1;
     wl_registry* registry = wl_display_get_registry(display);
@@ -179,6 +202,11 @@ int main(int argc, char** argv) {
     window.picture = makeShmBuffer(window.shm, Width, Height, Width * 4, WL_SHM_FORMAT_XRGB8888);
     if (!window.picture.buffer) return 1;
     std::memset(window.picture.pixels, 0, std::size_t(Width) * 4 * Height);
+    if (picture && !loadPicture(picture, window.picture.pixels)) {
+        std::fprintf(stderr, "vorn_bare_wayland_window: %s is no PPM of %d x %d\n", picture, Width,
+                     Height);
+        return 2;
+    }
 
     window.surface = wl_compositor_create_surface(window.compositor);
     xdg_surface* shellSurface = xdg_wm_base_get_xdg_surface(window.shell, window.surface);

@@ -187,6 +187,7 @@ int main(int argc, char** argv) {
     }
     pointer.device =
         zwlr_virtual_pointer_manager_v1_create_virtual_pointer(pointer.manager, pointer.seat);
+    if (wl_display_roundtrip(display) == -1) return 1;
 
     if (argc > 1) {
         std::vector<std::string> words(argv + 1, argv + argc);

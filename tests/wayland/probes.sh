@@ -2,7 +2,7 @@
 # Our probes under sway's headless compositor, against our bare wl_shm window, which prints
 # the input it gets: the screencopy probe sees its first frame, grim's picture shows it where
 # swaymsg says it is, the virtual pointer's moves, buttons and wheel steps arrive where and
-# as they are sent, and a key from wtype arrives and ends it.
+# as they are sent, and a key from our keyboard probe arrives and ends it.
 VORN_TEST_SERVER=sway
 NO_GAME=1
 . "$(dirname "$0")/../window/lib.sh"
@@ -59,5 +59,6 @@ done
 
 key space
 poll 10 eval '! game_running' || fail "the key did not end the window"
-grep -q '^key [0-9]*$' "$events" || fail "no key printed: $(tail -n1 "$events")"
+# At the code of its place on a US keyboard, as a real keyboard sends it.
+grep -qx 'key 57' "$events" || fail "space is not key 57: $(tail -n1 "$events")"
 echo "probes on sway: ok"

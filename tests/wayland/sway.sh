@@ -1,11 +1,12 @@
 # The sway side of tests/window/lib.sh, which sources it: sway's headless compositor of our
 # own, the game's window found and placed through swaymsg, screenshots from grim, the
-# pointer from our virtual-pointer probe and keys from wtype.
+# pointer and the keys from our virtual-pointer and virtual-keyboard probes.
 #
 # sway's seat has no devices of its own there. A client binds the pointer and the keyboard
 # only while the seat has them, so both are made once, before any client starts, and kept
-# until the end: our pointer probe reads its commands from a pipe, and a wtype that types
-# nothing holds a keyboard (each further wtype brings its own keymap to the game).
+# until the end: each probe reads its commands from a pipe. Not wtype: it makes a keymap
+# of its own for what it types, in which the first key has code 1, the place of Escape, and
+# the game, as a program that reads key places, takes every key from it for Escape.
 
 SWAY_USER=vorn-wayland-test
 
@@ -45,12 +46,14 @@ CONFIG
     unset DISPLAY
     poll 30 sway_listening || fail "sway did not start: $(tail -n3 "$WORK/sway.log")"
     poll 30 output_ready || fail "sway's output is not $SCREEN_W x $SCREEN_H at scale $S"
-    wtype -s 2000000 &
-    KEYBOARD_PID=$!
-    mkfifo "$WORK/pointer-commands" "$WORK/pointer-answers"
+    mkfifo "$WORK/pointer-commands" "$WORK/pointer-answers" "$WORK/keyboard-commands" \
+        "$WORK/keyboard-answers"
     "$PROBES/vorn_wayland_pointer" <"$WORK/pointer-commands" >"$WORK/pointer-answers" &
     POINTER_PID=$!
     exec 7>"$WORK/pointer-commands" 6<"$WORK/pointer-answers"
+    "$PROBES/vorn_wayland_keyboard" <"$WORK/keyboard-commands" >"$WORK/keyboard-answers" &
+    KEYBOARD_PID=$!
+    exec 5>"$WORK/keyboard-commands" 4<"$WORK/keyboard-answers"
     # Off the window, where X11 has it: in the middle of the screen.
     pointer move $((SCREEN_W / 2)) $((SCREEN_H / 2))
     poll 30 keyboard_ready || fail "no keyboard on sway's seat"
@@ -106,6 +109,13 @@ pointer() {
     done
     echo "${words[*]}" >&7 && read -r -t 10 answer <&6
     [ "$answer" = ok ] || fail "the pointer probe did not take \"$*\""
+}
+
+# keyboard COMMAND...: one line to the keyboard probe, answered once sway has taken it.
+keyboard() {
+    local answer=""
+    echo "$*" >&5 && read -r -t 10 answer <&4
+    [ "$answer" = ok ] || fail "the keyboard probe did not take \"$*\""
 }
 
 # sway_window TITLE: the id of sway's visible window of that title, if there is one.

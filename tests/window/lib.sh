@@ -4,8 +4,8 @@
 #
 # The display server is chosen by VORN_TEST_SERVER: x11 (the default: Xvfb, xdotool,
 # ImageMagick's import) or sway (its headless compositor, run as an unprivileged user: the
-# pointer from our virtual-pointer probe, keys from wtype, pictures from grim, the window's
-# place from swaymsg; tests/wayland/sway.sh).
+# pointer and the keys from our virtual-pointer and virtual-keyboard probes, pictures from
+# grim, the window's place from swaymsg; tests/wayland/sway.sh).
 #
 # Nothing here waits a fixed time for the game: every wait polls for what it needs and
 # gives up after a generous limit, so a slow or busy machine only makes a test slower.
@@ -37,7 +37,6 @@ WM_PID=""
 SWAY_PID=""
 POINTER_PID=""
 KEYBOARD_PID=""
-KEY_HELD_PID=""
 RUNTIME=""
 WINDOW=""
 # SDL's audio driver for the game; a test that listens sets "disk" and SDL_DISKAUDIOFILE.
@@ -62,7 +61,7 @@ cleanup() {
     [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
     local pid
-    for pid in "$KEY_HELD_PID" "$KEYBOARD_PID" "$POINTER_PID" "$SWAY_PID"; do
+    for pid in "$KEYBOARD_PID" "$POINTER_PID" "$SWAY_PID"; do
         [ -n "$pid" ] && kill "$pid" 2>/dev/null
     done
     [ -n "$RUNTIME" ] && rm -rf "$RUNTIME"
@@ -332,28 +331,16 @@ double_click() {
 
 # key NAME: a key pressed and let go (NAME as X11 names keysyms).
 key() {
-    if [ "$SERVER" = x11 ]; then xdotool key "$1"; else wtype -k "$1"; fi
+    if [ "$SERVER" = x11 ]; then xdotool key "$1"; else keyboard key "$1"; fi
 }
 
-# key_down NAME holds the key until key_up. wtype presses it on a keyboard of its own that
-# goes with it, so it is held by a wtype that waits.
+# key_down NAME holds the key until key_up.
 key_down() {
-    if [ "$SERVER" = x11 ]; then
-        xdotool keydown "$1"
-    else
-        wtype -P "$1" -s 600000 &
-        KEY_HELD_PID=$!
-    fi
+    if [ "$SERVER" = x11 ]; then xdotool keydown "$1"; else keyboard down "$1"; fi
 }
 
 key_up() {
-    if [ "$SERVER" = x11 ]; then
-        xdotool keyup "$1"
-    elif [ -n "$KEY_HELD_PID" ]; then
-        kill "$KEY_HELD_PID" 2>/dev/null
-        wait "$KEY_HELD_PID" 2>/dev/null
-        KEY_HELD_PID=""
-    fi
+    if [ "$SERVER" = x11 ]; then xdotool keyup "$1"; else keyboard up "$1"; fi
 }
 
 # Escape is read from the key state once a frame: hold it until the game has gone.
