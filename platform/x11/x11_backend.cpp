@@ -132,6 +132,7 @@ bool X11Backend::openWindow(std::int32_t width, std::int32_t height) {
     atoms_ = {atoms[WmProtocols], atoms[WmDeleteWindow], atoms[NetWmPing]};
     netWmIcon_ = atoms[NetWmIcon];
 
+    chooseVisual();
     createPicture();
     createWindow(centredStart(0, DisplayWidth(display_, screen_), width_),
                  centredStart(0, DisplayHeight(display_, screen_), height_));
@@ -155,15 +156,39 @@ bool X11Backend::openWindow(std::int32_t width, std::int32_t height) {
     return true;
 }
 
+// The screen's own visual where it is true colour, else its deepest true-colour one (a
+// display of 8 bits a pixel has a colour map by default, which our pixels cannot index); the
+// game cannot show its picture on a screen without one.
+void X11Backend::chooseVisual() {
+    visual_ = DefaultVisual(display_, screen_);
+    depth_ = DefaultDepth(display_, screen_);
+    colormap_ = None;
+    if (visual_->c_class == TrueColor) return;
+    XVisualInfo want{};
+    want.screen = screen_;
+    want.c_class = TrueColor;
+    int count = 0;
+    XVisualInfo* found =
+        XGetVisualInfo(display_, VisualScreenMask | VisualClassMask, &want, &count);
+    const XVisualInfo* deepest = nullptr;
+    for (int i = 0; i < count; ++i)
+        if (!deepest || found[i].depth > deepest->depth) deepest = &found[i];
+    if (!deepest) cannotOpen("the display shows no true colour");
+    visual_ = deepest->visual;
+    depth_ = deepest->depth;
+    if (found) XFree(found);
+    colormap_ = XCreateColormap(display_, root_, visual_, AllocNone);
+}
+
 // Black until the first frame, which is put into it before the window may even show.
 void X11Backend::createPicture() {
-    const unsigned depth = unsigned(DefaultDepth(display_, screen_));
+    const unsigned depth = unsigned(depth_);
     picture_ = XCreatePixmap(display_, root_, unsigned(width_), unsigned(height_), depth);
     pixmapWidth_ = width_;
     pixmapHeight_ = height_;
     XGCValues values{};
     values.graphics_exposures = False;
-    values.foreground = BlackPixel(display_, screen_);
+    values.foreground = 0; // black in every true-colour visual
     gc_ = XCreateGC(display_, picture_, GCGraphicsExposures | GCForeground, &values);
     XFillRectangle(display_, picture_, gc_, 0, 0, unsigned(width_), unsigned(height_));
 }
@@ -176,9 +201,10 @@ void X11Backend::createWindow(std::int32_t x, std::int32_t y) {
     attributes.background_pixmap = picture_;
     attributes.border_pixel = 0;
     attributes.event_mask = ClientEvents;
-    window_ = XCreateWindow(display_, root_, x, y, unsigned(width_), unsigned(height_), 0,
-                            DefaultDepth(display_, screen_), InputOutput, CopyFromParent,
-                            CWBackPixmap | CWBorderPixel | CWEventMask, &attributes);
+    attributes.colormap = colormap_;
+    window_ = XCreateWindow(
+        display_, root_, x, y, unsigned(width_), unsigned(height_), 0, depth_, InputOutput, visual_,
+        CWBackPixmap | CWBorderPixel | CWEventMask | (colormap_ ? CWColormap : 0), &attributes);
     if (!window_) cannotOpen("no window");
     reportedX_ = x;
     reportedY_ = y;
@@ -243,9 +269,11 @@ void X11Backend::closeWindow() {
     if (window_) XDestroyWindow(display_, window_);
     if (gc_) XFreeGC(display_, gc_);
     if (picture_) XFreePixmap(display_, picture_);
+    if (colormap_) XFreeColormap(display_, colormap_);
     window_ = None;
     gc_ = nullptr;
     picture_ = None;
+    colormap_ = None;
 }
 
 // Rows a band carries at a time: a tenth of the window's memory, where a whole picture
@@ -260,8 +288,8 @@ std::int32_t X11Backend::bandRows() const {
 // A picture header of the window's width for our words as they are, where the server's
 // pixels are 32-bit 0x00RRGGBB (in any byte order: Xlib swaps); null where they are not.
 XImage* X11Backend::ourWordsImage(unsigned rows) const {
-    Visual* visual = DefaultVisual(display_, screen_);
-    const unsigned depth = unsigned(DefaultDepth(display_, screen_));
+    Visual* visual = visual_;
+    const unsigned depth = unsigned(depth_);
     if (visual->c_class != TrueColor || visual->red_mask != 0xFF0000 ||
         visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
         return nullptr;
@@ -291,8 +319,8 @@ void X11Backend::finishSetUp() {
 // The band: shared memory where the server has it, else memory of ours where the server's
 // pixels need converting; none where whole rows go straight from the caller's picture.
 void X11Backend::createBand() {
-    Visual* visual = DefaultVisual(display_, screen_);
-    const unsigned depth = unsigned(DefaultDepth(display_, screen_));
+    Visual* visual = visual_;
+    const unsigned depth = unsigned(depth_);
     const unsigned rows = unsigned(std::min(bandRows(), height_));
     shared_ = false;
     bandRead_ = true;
@@ -427,7 +455,7 @@ void X11Backend::sendBand(const Colour* pixels, const PixelRect& area) {
                   reinterpret_cast<Colour*>(band_->data) + std::size_t(x) * std::size_t(s),
                   std::size_t(width_));
     } else {
-        Visual* v = DefaultVisual(display_, screen_);
+        Visual* v = visual_;
         for (std::int32_t y = 0; y < count * s; ++y) {
             const Colour* row = from + std::size_t(y / s) * std::size_t(pictureWidth_) - x;
             for (std::int32_t c = x * s; c < (x + columns) * s; ++c)
@@ -453,7 +481,7 @@ bool X11Backend::readShownPicture(Colour* to, std::int32_t width, std::int32_t h
     XImage* image = XGetImage(display_, picture_, 0, 0, unsigned(width_), unsigned(height_),
                               AllPlanes, ZPixmap);
     if (!image) return false;
-    Visual* v = DefaultVisual(display_, screen_);
+    Visual* v = visual_;
     // Scaled, each picture pixel is the top-left device pixel of its block.
     const std::int32_t s = scale_.s();
     for (std::int32_t y = 0; y < height; ++y)
@@ -508,6 +536,15 @@ bool X11Backend::ownEvent(const XEvent& event) {
         return true;
     case UnmapNotify:
         return event.xunmap.window != window_; // ours may end a press
+    case DestroyNotify:
+        // Another program destroyed the window: the game would live on unseen, with no way
+        // to end it, as on a lost display.
+        if (event.xdestroywindow.window == window_) {
+            std::fprintf(stderr, "vorn: the window was destroyed\n");
+            window_ = None;
+            exitProgram(1);
+        }
+        return true;
     default:
         return false;
     }
@@ -530,8 +567,8 @@ void X11Backend::growPicture(int width, int height) {
     width = std::max(width, pixmapWidth_);
     height = std::max(height, pixmapHeight_);
     waitUntilBandRead(); // the server reads into the old pixmap
-    const Pixmap grown = XCreatePixmap(display_, root_, unsigned(width), unsigned(height),
-                                       unsigned(DefaultDepth(display_, screen_)));
+    const Pixmap grown =
+        XCreatePixmap(display_, root_, unsigned(width), unsigned(height), unsigned(depth_));
     XFillRectangle(display_, grown, gc_, 0, 0, unsigned(width), unsigned(height));
     XCopyArea(display_, picture_, grown, gc_, 0, 0, unsigned(pixmapWidth_), unsigned(pixmapHeight_),
               0, 0);

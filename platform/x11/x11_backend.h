@@ -58,6 +58,7 @@ class X11Backend final : public Backend, private X11Queries {
     void applyIcon();
     void configured(const XConfigureEvent& event);
     void growPicture(int width, int height);
+    void chooseVisual();
     // Takes an event out of the queue for the backend itself; false leaves it to input.
     bool ownEvent(const XEvent& event);
 
@@ -69,6 +70,9 @@ class X11Backend final : public Backend, private X11Queries {
     // The window's picture lives in the server: the window's background is this pixmap,
     // so the server itself paints it back where the window is uncovered or restored, and
     // a window mapped after the first present shows that frame at once.
+    Visual* visual_ = nullptr;
+    int depth_ = 0;
+    Colormap colormap_ = None; // ours where the visual is not the screen's own
     Pixmap picture_ = None;
     int pixmapWidth_ = 0, pixmapHeight_ = 0; // at least the window's size
     GC gc_ = nullptr;
