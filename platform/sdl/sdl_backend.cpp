@@ -150,11 +150,17 @@ bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
     xWindow_ = x11 ? info.info.x11.window : 0;
     reportedX_ = x;
     reportedY_ = y;
+#endif
+    // Where SDL cannot give the window a picture, the game would run unseen; a surface of
+    // colour indices (a display of 8 bits) would show it black.
+    const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) cannotOpen(SDL_GetError());
+    if (SDL_ISPIXELFORMAT_INDEXED(surface->format->format))
+        cannotOpen("the display shows no true colour");
+#if defined(SDL_VIDEO_DRIVER_X11)
     if (xDisplay_) showX11Window();
 #endif
     if (onX11 && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN)) SDL_ShowWindow(window_);
-    // Where SDL cannot give the window a picture, the game would run unseen.
-    if (!SDL_GetWindowSurface(window_)) cannotOpen(SDL_GetError());
     takeCorePointerEvents();
     width_ = width;
     height_ = height;

@@ -97,7 +97,7 @@ start_display() {
 
 start_xvfb() {
     exec 9>"$WORK/displayfd"
-    Xvfb -displayfd 9 -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 9 -screen 0 ${SCREEN_W}x${SCREEN_H}x${SCREEN_DEPTH:-24} -nolisten tcp -noreset >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     exec 9>&-
     poll 30 test -s "$WORK/displayfd" || fail "Xvfb did not start"
