@@ -142,6 +142,18 @@ if [ -z "$wine" ]; then
     opened_at 648 511 "Xft.dpi 192 on 1280 x 1024"
 fi
 
+if [ -n "$wine" ]; then
+    # The window told that its monitor's DPI changed, on a display of its own.
+    start_display
+    wine "$1/tests/win32_tests.exe" --gtest_brief=1 --gtest_filter='Win32Scale.*' >"$WORK/dpi.log" 2>&1 ||
+        fail "a change of DPI: $(grep -v '^\[' "$WORK/dpi.log" | head -n 20)"
+    grep -q 'PASSED.*1 test' "$WORK/dpi.log" || fail "a change of DPI was not tested: $(cat "$WORK/dpi.log")"
+    wineserver -k
+    kill "$XVFB_PID" 2>/dev/null
+    wait "$XVFB_PID" 2>/dev/null
+    XVFB_PID=""
+fi
+
 play plain
 rm -f "$folder/Option" # both runs start from the same skins
 S=2
