@@ -303,14 +303,11 @@ bool WaylandBackend::openWindow(std::int32_t width, std::int32_t height) {
     xdg_toplevel_add_listener(toplevel_, &Events::toplevelListener, this);
     xdg_toplevel_set_title(toplevel_, "VORN");
     xdg_toplevel_set_app_id(toplevel_, AppId);
-    // One size: a tiling compositor then floats the window.
-    xdg_toplevel_set_min_size(toplevel_, width, height);
-    xdg_toplevel_set_max_size(toplevel_, width, height);
+    setSizeLimits();
     // The game draws its own title bar and border.
     if (decorations_) {
-        zxdg_toplevel_decoration_v1* decoration =
-            zxdg_decoration_manager_v1_get_toplevel_decoration(decorations_, toplevel_);
-        zxdg_toplevel_decoration_v1_set_mode(decoration,
+        decoration_ = zxdg_decoration_manager_v1_get_toplevel_decoration(decorations_, toplevel_);
+        zxdg_toplevel_decoration_v1_set_mode(decoration_,
                                              ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE);
     }
     // Committed without a picture: the compositor answers with the window's first
@@ -322,6 +319,9 @@ bool WaylandBackend::openWindow(std::int32_t width, std::int32_t height) {
 
 void WaylandBackend::closeWindow() {
     destroyBuffers();
+    // The decoration before its toplevel, which must not be left without one.
+    if (decoration_) zxdg_toplevel_decoration_v1_destroy(decoration_);
+    decoration_ = nullptr;
     if (toplevel_) xdg_toplevel_destroy(toplevel_);
     if (xdgSurface_) xdg_surface_destroy(xdgSurface_);
     if (surface_) wl_surface_destroy(surface_);
@@ -361,9 +361,19 @@ bool WaylandBackend::chooseScales() {
 }
 
 void WaylandBackend::scaleMayHaveChanged() {
-    if (!surface_ || !chooseScales() || !shown_) return;
+    if (!surface_ || !chooseScales()) return;
+    setSizeLimits();
+    if (!shown_) return;
     destroyBuffers();
     lost_ = true;
+}
+
+// One size: a tiling compositor then floats the window. Takes effect at the next commit.
+void WaylandBackend::setSizeLimits() {
+    const std::int32_t width = width_ * scale_ / bufferScale_;
+    const std::int32_t height = height_ * scale_ / bufferScale_;
+    xdg_toplevel_set_min_size(toplevel_, width, height);
+    xdg_toplevel_set_max_size(toplevel_, width, height);
 }
 
 void WaylandBackend::dispatch(std::int32_t timeoutMs) {

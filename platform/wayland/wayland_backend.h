@@ -25,6 +25,7 @@ struct xdg_surface;
 struct xdg_toplevel;
 struct xdg_wm_base;
 struct zxdg_decoration_manager_v1;
+struct zxdg_toplevel_decoration_v1;
 
 class WaylandBackend final : public Backend {
   public:
@@ -79,6 +80,8 @@ class WaylandBackend final : public Backend {
     // Takes the scale for the outputs the window is on (VORN_SCALE wins); true when it changed.
     bool chooseScales();
     void scaleMayHaveChanged();
+    // The one size the window may have, in surface pixels.
+    void setSizeLimits();
     void seatCapabilities(std::uint32_t capabilities);
 
     wl_display* display_ = nullptr;
@@ -97,6 +100,7 @@ class WaylandBackend final : public Backend {
     wl_surface* surface_ = nullptr;
     xdg_surface* xdgSurface_ = nullptr;
     xdg_toplevel* toplevel_ = nullptr;
+    zxdg_toplevel_decoration_v1* decoration_ = nullptr;
     bool configured_ = false;
     bool activatedPending_ = false; // of the configure not yet done
     std::int32_t width_ = 0, height_ = 0;

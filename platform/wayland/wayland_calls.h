@@ -15,7 +15,6 @@
 #define wl_display_prepare_read (*wayland.wl_display_prepare_read)
 #define wl_display_read_events (*wayland.wl_display_read_events)
 #define wl_display_cancel_read (*wayland.wl_display_cancel_read)
-#define wl_display_get_error (*wayland.wl_display_get_error)
 #define wl_proxy_marshal_flags (*wayland.wl_proxy_marshal_flags)
 #define wl_proxy_add_listener (*wayland.wl_proxy_add_listener)
 #define wl_proxy_destroy (*wayland.wl_proxy_destroy)

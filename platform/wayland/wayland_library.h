@@ -17,7 +17,6 @@ struct WaylandCalls {
     X(wl_display_prepare_read)                                                                     \
     X(wl_display_read_events)                                                                      \
     X(wl_display_cancel_read)                                                                      \
-    X(wl_display_get_error)                                                                        \
     X(wl_proxy_marshal_flags)                                                                      \
     X(wl_proxy_add_listener)                                                                       \
     X(wl_proxy_destroy)                                                                            \
