@@ -194,3 +194,42 @@ TEST(WaylandInput, KeysRepeatAsTheCompositorAsks) {
     input.key(900, 42, true, 4000); // left Shift
     EXPECT_EQ(input.msUntilRepeat(4000), -1);
 }
+
+// Surface positions (fractions of a surface pixel too) reach the game in picture pixels, for
+// each pair of picture scale and surface scale the backend uses: the output's scale as both,
+// or VORN_SCALE over an output of scale 1.
+TEST(WaylandInput, PointerPositionsInPicturePixelsAtEveryScale) {
+    struct Case {
+        const char* what;
+        std::int32_t scale, surfaceScale;
+        double x, y; // on the surface
+        std::int32_t pictureX, pictureY;
+    };
+    const Case cases[] = {
+        {"1x", 1, 1, 100.75, 20.25, 100, 20},
+        {"a 2x output", 2, 2, 100.75, 20.25, 100, 20},
+        {"a 3x output", 3, 3, 647.99, 510.5, 647, 510},
+        {"VORN_SCALE=2 over 1x: the surface is 1296 wide", 2, 1, 201.5, 41.0, 100, 20},
+        {"VORN_SCALE=3 over 2x: the surface is at 1x too", 3, 1, 1943.0, 1532.0, 647, 510},
+        {"left of the window while held", 2, 2, -0.25, 5.0, -1, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WaylandInput input;
+        input.reset(648, 511);
+        input.resize(648 * c.scale, 511 * c.scale, c.surfaceScale);
+        EventQueue queue;
+        InputRules rules{queue};
+        rules.setDeviceScale(DeviceScale(c.scale));
+        input.pointerEnter(1, 1); // the reference
+        input.pointerMotion(10, 2, 2);
+        input.pointerButton(7, 20, LinuxButtonLeft, true); // holds the pointer for the last case
+        input.pointerMotion(30, c.x, c.y);
+        input.feed(rules);
+        InputEvent event, last;
+        while (queue.pop(event))
+            if (event.kind == MouseMove || event.kind == MouseEnter) last = event;
+        EXPECT_EQ(last.x, c.pictureX & 0xFFFF);
+        EXPECT_EQ(last.y, c.pictureY & 0xFFFF);
+    }
+}
