@@ -33,8 +33,9 @@ reference_frame() {
     rm -f "$1/Option"
 }
 
-# start_weston headless|x11: weston on that backend (x11: on the Xvfb of DISPLAY), with
-# WAYLAND_DISPLAY and XDG_RUNTIME_DIR set for the game.
+# start_weston headless|x11: weston on that backend, its output 1280 x 1023 (x11: a window
+# at the top left of the Xvfb of DISPLAY), with WAYLAND_DISPLAY and XDG_RUNTIME_DIR set for
+# the game.
 start_weston() {
     WESTON_BACKEND=$1
     RUNTIME=$(mktemp -d /tmp/vorn-weston-XXXXXX)
@@ -49,7 +50,7 @@ start_weston() {
     chmod 700 "$RUNTIME"
     "${as_user[@]}" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin XDG_RUNTIME_DIR="$RUNTIME" \
         ${DISPLAY:+DISPLAY="$DISPLAY"} weston --backend="$1-backend.so" --use-pixman --debug \
-        --width="$SCREEN_W" --height="$SCREEN_H" --socket=vorn-weston --idle-time=0 \
+        --width=1280 --height=1023 --socket=vorn-weston --idle-time=0 \
         >"$WORK/weston.log" 2>&1 &
     WESTON_PID=$!
     export XDG_RUNTIME_DIR=$RUNTIME WAYLAND_DISPLAY=vorn-weston

@@ -11,7 +11,12 @@ field_shown() {
     weston_shot && "$PROBES/vorn_find_picture" "$WORK/shot.ppm" "$WORK/field.ppm" >/dev/null
 }
 
+# An Xvfb a row taller than weston's window, with the pointer in that row: weston's X11
+# backend at times takes no pointer input at all when the pointer was in its window as it
+# opened, so the pointer comes in from outside.
+SCREEN_H=1024
 start_display
+mouse_to 0 1023
 start_weston x11
 start_weston_game "$folder"
 pointer_to 606 10
