@@ -176,6 +176,26 @@ class MemoryFileSystem : public FileSystem {
         return true;
     }
 
+    // The new file is written as far as the budget and the room go (the old one still holds
+    // its room until the rename); short of the whole, it is dropped and nothing changes.
+    Replacement replaceFile(const std::string& path, const std::string& bytes) override {
+        const std::string& name = normal(path);
+        if (folders.count(name) || !folders.count(parentOf(name)))
+            return Replacement::CannotReplace;
+        const auto found = files.find(name);
+        if (found != files.end() && (found->second.readOnly || found->second.unopenable))
+            return Replacement::CannotReplace;
+        const std::size_t written = std::min({bytes.size(), writeBudget, growRoom});
+        if (writeBudget != Unlimited) writeBudget -= written;
+        if (written < bytes.size()) return Replacement::Failed;
+        const std::size_t before = found == files.end() ? 0 : found->second.bytes.size();
+        if (growRoom != Unlimited && bytes.size() > before) growRoom -= bytes.size() - before;
+        Entry& entry = files[name];
+        entry.bytes.assign(bytes.begin(), bytes.end());
+        if (name != watchedFile) writesElsewhere += bytes.size();
+        return Replacement::Done;
+    }
+
   private:
     std::string normalised;
 

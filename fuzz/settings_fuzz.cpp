@@ -167,38 +167,20 @@ MemoryFileSystem::Entry* optionEntry = nullptr;
 std::vector<MemoryFileSystem::Entry*> pictureEntries;
 bool inputOnDisk = false;
 
-// "Option" on disk, open for the whole run: the game opens it by name each time and writes
-// it in place, so this sees every byte it leaves.
-int optionFile = -1;
-
+// "Option" on disk is opened by name each time: a save puts a new file in its place.
 void writeOption(const std::uint8_t* bytes, std::size_t size) {
     if (!inputOnDisk) {
         optionEntry->bytes.assign(bytes, bytes + size);
         return;
     }
-    const fs::path path = optionPath;
-    if (ftruncate(optionFile, 0) != 0) setUpFailed("cannot empty", path);
-    for (std::size_t done = 0; done < size;) {
-        const ssize_t n = pwrite(optionFile, bytes + done, size - done, off_t(done));
-        if (n <= 0) setUpFailed("cannot write", path);
-        done += std::size_t(n);
-    }
+    writeFile(optionPath, bytes, size);
 }
 
 // What "Option" holds now, until the next call.
 const std::vector<std::uint8_t>& optionBytes() {
     if (!inputOnDisk) return optionEntry->bytes;
     static std::vector<std::uint8_t> bytes;
-    bytes.resize(128);
-    std::size_t size = 0;
-    for (;;) {
-        if (size == bytes.size()) bytes.resize(2 * size);
-        const ssize_t n = pread(optionFile, bytes.data() + size, bytes.size() - size, off_t(size));
-        if (n < 0) setUpFailed("cannot read", optionPath);
-        size += std::size_t(n);
-        if (size < bytes.size()) break; // the file is shorter than what was asked
-    }
-    bytes.resize(size);
+    bytes = fileBytes(optionPath);
     return bytes;
 }
 
@@ -268,18 +250,22 @@ struct ExpectedFile {
     std::size_t growRoom = MemoryFileSystem::Unlimited;
     std::size_t writeBudget = MemoryFileSystem::Unlimited;
 
+    // A save is a whole new file (the 8 bytes and the old tail): written to its end, or the
+    // old file stays as it was. A file that holds the values already is not written.
     void written(const SkinCatalogue& c) {
         if (!writable) return;
         const std::int32_t values[2] = {c.backgroundIndex, c.fieldIndex};
-        for (std::size_t at = 0; at < 8 && writeBudget != 0; ++at) {
-            if (at == bytes.size()) {
-                if (growRoom == 0) break;
-                if (growRoom != MemoryFileSystem::Unlimited) --growRoom;
-                bytes.push_back(0);
-            }
-            bytes[at] = std::uint8_t(std::uint32_t(values[at / 4]) >> (8 * (at % 4)));
-            if (writeBudget != MemoryFileSystem::Unlimited) --writeBudget;
-        }
+        std::vector<std::uint8_t> saved = bytes;
+        if (saved.size() < 8) saved.resize(8);
+        for (std::size_t at = 0; at < 8; ++at)
+            saved[at] = std::uint8_t(std::uint32_t(values[at / 4]) >> (8 * (at % 4)));
+        if (saved == bytes) return;
+        const std::size_t written = std::min({saved.size(), writeBudget, growRoom});
+        if (writeBudget != MemoryFileSystem::Unlimited) writeBudget -= written;
+        if (written < saved.size()) return;
+        if (growRoom != MemoryFileSystem::Unlimited && saved.size() > bytes.size())
+            growRoom -= saved.size() - bytes.size();
+        bytes = std::move(saved);
     }
 };
 
@@ -466,8 +452,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     writeSkinFile(folder / "res/field/c.txt", {text.begin(), text.end()});
     overrideExecutableFolder(folder.string());
     const fs::path option = folder / "Option";
-    optionFile = open(option.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (optionFile < 0) setUpFailed("cannot open", option);
+    writeFile(option, nullptr, 0);
     // Only an input on disk can meet a broken set-up; in memory every failed check is the
     // game's.
     beforeFailedCheck = [] {

@@ -86,6 +86,10 @@ void closeFile(FileHandle file) {
     if (file) installedFileSystem().closeFile(file);
 }
 
+void saveFileStart(const std::string& path, const std::string& bytes) {
+    if (!path.empty()) writeFileStart(installedFileSystem(), path, bytes);
+}
+
 std::string readFileBytes(const char* path, std::size_t maxBytes) {
     return path ? readFileBytes(installedFileSystem(), path, maxBytes) : "";
 }

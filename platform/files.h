@@ -27,6 +27,10 @@ FileHandle openFile(const char* path);
 std::int32_t readInt32(FileHandle file);
 void writeInt32(FileHandle file, std::int32_t value);
 void closeFile(FileHandle file);
+// Writes bytes at the start of the file (made when missing), keeping what follows them, so
+// that every reader sees the old file or the new one (writeFileStart). A file that cannot be
+// written is left as it is.
+void saveFileStart(const std::string& path, const std::string& bytes);
 
 // Reads a Windows bitmap file into image (never resized). False when nothing was loaded.
 bool loadBmp(const char* path, Image image);

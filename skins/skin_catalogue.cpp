@@ -1,6 +1,7 @@
 #include "skins/skin_catalogue.h"
 
 #include "layout/window_layout.h"
+#include "platform/core/files.h"
 #include "platform/platform.h"
 
 #include <cstring>
@@ -133,11 +134,11 @@ void readSettings(SkinCatalogue& catalogue) {
     closeFile(file);
 }
 
+// Both values in one save, so that no reader (another game on the same file) finds one
+// game's background with another's field, and a write that fails half-way changes nothing.
 void writeSettings(const SkinCatalogue& catalogue) {
-    const std::string path = settingsFilePath();
-    FileHandle file = openFile(path.c_str());
-    if (!file) return;
-    writeInt32(file, catalogue.backgroundIndex);
-    writeInt32(file, catalogue.fieldIndex);
-    closeFile(file);
+    std::uint8_t bytes[8];
+    encodeInt32LE(catalogue.backgroundIndex, bytes);
+    encodeInt32LE(catalogue.fieldIndex, bytes + 4);
+    saveFileStart(settingsFilePath(), std::string(reinterpret_cast<const char*>(bytes), 8));
 }

@@ -25,6 +25,12 @@ enum class PathKind { Missing, File, Folder, Other };
 
 struct File; // one open file, as the system keeps it
 
+enum class Replacement {
+    Done,
+    CannotReplace, // nothing was done: the folder takes no new file, or path cannot be replaced
+    Failed,        // the new file could not be written whole; path is as it was
+};
+
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
@@ -71,4 +77,8 @@ class FileSystem {
     virtual bool makeFolder(const std::string& path) = 0;
     // Creates a file that did not exist, holding bytes; false when it cannot.
     virtual bool createFile(const std::string& path, const std::string& bytes) = 0;
+    // Puts a file holding bytes in path's place in one step, so that every reader sees the
+    // old file or the new one: written whole under a name of its own beside it, given the old
+    // file's mode, then renamed over it (over a link's target, where path is a link).
+    virtual Replacement replaceFile(const std::string& path, const std::string& bytes) = 0;
 };

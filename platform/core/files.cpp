@@ -217,3 +217,46 @@ std::string readFileBytes(FileSystem& system, const std::string& path, std::size
     system.closeFile(file);
     return bytes;
 }
+
+namespace {
+
+// The whole file, when it is a file that can be read to its end and is not too long to copy.
+bool readWhole(FileSystem& system, const std::string& path, std::string& bytes) {
+    File* file = system.openForReading(path);
+    if (!file) return false;
+    const std::uint64_t size = system.sizeOf(file);
+    bool whole = size <= MaxFileReplaced;
+    if (whole) {
+        bytes.resize(std::size_t(size));
+        whole = system.read(file, bytes.data(), bytes.size()) == bytes.size();
+        // A file that grew since it was measured is not known whole.
+        char more;
+        whole = whole && system.read(file, &more, 1) == 0;
+    }
+    system.closeFile(file);
+    return whole;
+}
+
+void writeInPlace(FileSystem& system, const std::string& path, const std::string& bytes) {
+    File* file = system.openFile(path);
+    if (!file) return;
+    system.write(file, bytes.data(), bytes.size());
+    system.closeFile(file);
+}
+
+} // namespace
+
+void writeFileStart(FileSystem& system, const std::string& path, const std::string& bytes) {
+    const PathKind kind = system.kindOf(path);
+    if (kind == PathKind::File && !system.canWrite(path)) return;
+    std::string old;
+    if (kind == PathKind::Missing || (kind == PathKind::File && readWhole(system, path, old))) {
+        std::string saved = bytes;
+        if (old.size() > bytes.size()) saved.append(old, bytes.size());
+        if (kind == PathKind::File && saved == old) return;
+        if (system.replaceFile(path, saved) != Replacement::CannotReplace) return;
+    }
+    // No replacing here (a folder that takes no new file, a file too long to copy or not
+    // read to its end, a folder or device of that name): as the file operations write.
+    writeInPlace(system, path, bytes);
+}

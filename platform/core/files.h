@@ -61,6 +61,17 @@ void writeInt32(FileSystem& system, File* file, std::int32_t value);
 // The bytes of a whole file, at most maxBytes of them; empty when it cannot be read.
 std::string readFileBytes(FileSystem& system, const std::string& path, std::size_t maxBytes);
 
+// Files up to this size are saved whole (writeFileStart); a longer one is written in place.
+inline constexpr std::size_t MaxFileReplaced = 1 << 20;
+
+// Writes bytes at the start of the file at path (made when missing), keeping what follows
+// them, so that every reader sees the old file or the new one: the whole new file replaces
+// the old (FileSystem::replaceFile). A file that cannot be written is left as it is, and so
+// is one that the replacement failed to write (a full disk); where only the replacing cannot
+// be done (a folder that takes no new file) the bytes are written in place. Nothing is
+// written when the file holds them already.
+void writeFileStart(FileSystem& system, const std::string& path, const std::string& bytes);
+
 // Where the settings file lives. B is "Option" beside the program; U is the user's own:
 // on Windows %APPDATA%\VORN\Option, elsewhere $XDG_CONFIG_HOME/vorn/Option, or
 // ~/.config/vorn/Option when that variable is unset, empty or not absolute.

@@ -183,6 +183,45 @@ class PosixFileSystem : public FileSystem {
         return mkdir(forwardSlashes(path).c_str(), 0700) == 0 || kindOf(path) == PathKind::Folder;
     }
 
+    Replacement replaceFile(const std::string& path, const std::string& bytes) override {
+        std::string target = forwardSlashes(path);
+        // A link stays, and the file it names is replaced; a link to nothing is left to the
+        // file operations, which write through it as they can.
+        struct stat link;
+        if (lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            char* real = realpath(target.c_str(), nullptr);
+            if (!real) return Replacement::CannotReplace;
+            target = real;
+            std::free(real);
+        }
+        struct stat old;
+        const bool existed = stat(target.c_str(), &old) == 0;
+        if (existed && !S_ISREG(old.st_mode)) return Replacement::CannotReplace;
+        const std::size_t cut = target.rfind('/');
+        std::string name = cut == std::string::npos ? "." + target + ".XXXXXX"
+                                                    : target.substr(0, cut + 1) + "." +
+                                                          target.substr(cut + 1) + ".XXXXXX";
+        const int fd = mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) return Replacement::CannotReplace;
+        // The old file's mode and, where we may, its owner (root saving a player's file); a
+        // new file the mode it would get.
+        if (existed) {
+            const int owned = fchown(fd, old.st_uid, old.st_gid);
+            static_cast<void>(owned);
+            fchmod(fd, old.st_mode & 07777);
+        } else {
+            const mode_t mask = umask(0);
+            umask(mask);
+            fchmod(fd, 0644 & ~mask);
+        }
+        const bool written = writeAll(fd, bytes.data(), bytes.size()) == bytes.size();
+        if (close(fd) != 0 || !written || rename(name.c_str(), target.c_str()) != 0) {
+            unlink(name.c_str());
+            return Replacement::Failed;
+        }
+        return Replacement::Done;
+    }
+
     bool createFile(const std::string& path, const std::string& bytes) override {
         const int fd =
             open(forwardSlashes(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);

@@ -27,8 +27,10 @@ EntryAttributes attributesOf(DWORD bits) {
 
 // Only files on a disk: a device or pipe of that name could block or never end.
 HANDLE openOnDisk(const std::string& path, DWORD access, DWORD creation) {
-    HANDLE handle = CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Shared for deleting too, so that a save may replace a file that is open.
+    HANDLE handle =
+        CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return handle;
     if (GetFileType(handle) != FILE_TYPE_DISK) {
         CloseHandle(handle);
@@ -191,6 +193,37 @@ class Win32FileSystem : public FileSystem {
 
     bool makeFolder(const std::string& path) override {
         return CreateDirectoryA(path.c_str(), nullptr) || kindOf(path) == PathKind::Folder;
+    }
+
+    Replacement replaceFile(const std::string& path, const std::string& bytes) override {
+        const DWORD bits = GetFileAttributesA(path.c_str());
+        if (bits != INVALID_FILE_ATTRIBUTES && (bits & FILE_ATTRIBUTE_DIRECTORY))
+            return Replacement::CannotReplace;
+        const std::size_t cut = path.find_last_of("\\/");
+        const std::string folder = cut == std::string::npos ? "." : path.substr(0, cut + 1);
+        char name[MAX_PATH];
+        if (GetTempFileNameA(folder.c_str(), "opt", 0, name) == 0)
+            return Replacement::CannotReplace;
+        HANDLE handle = openOnDisk(name, GENERIC_WRITE, TRUNCATE_EXISTING);
+        DWORD put = 0;
+        const bool written = handle != INVALID_HANDLE_VALUE && bytes.size() <= MAXDWORD &&
+                             WriteFile(handle, bytes.data(), DWORD(bytes.size()), &put, nullptr) &&
+                             put == bytes.size();
+        if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+        // The old file's marks, but for read-only, which a file we write never has.
+        if (written && bits != INVALID_FILE_ATTRIBUTES)
+            SetFileAttributesA(name, bits & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                             FILE_ATTRIBUTE_ARCHIVE));
+        if (!written) {
+            DeleteFileA(name);
+            return Replacement::Failed;
+        }
+        if (!MoveFileExA(name, path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            // Held open by another without leave to replace it: in place, as before.
+            DeleteFileA(name);
+            return Replacement::CannotReplace;
+        }
+        return Replacement::Done;
     }
 
     bool createFile(const std::string& path, const std::string& bytes) override {

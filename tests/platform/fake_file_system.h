@@ -32,6 +32,9 @@ class NoFileSystem : public FileSystem {
     std::string roamingAppData() override { return ""; }
     bool makeFolder(const std::string&) override { return false; }
     bool createFile(const std::string&, const std::string&) override { return false; }
+    Replacement replaceFile(const std::string&, const std::string&) override {
+        return Replacement::CannotReplace;
+    }
 };
 
 // Files held in memory, read only. The handles it gives are its own, never the system's.
@@ -103,6 +106,9 @@ class CountingFileSystem : public FileSystem {
     bool makeFolder(const std::string& path) override { return inner.makeFolder(path); }
     bool createFile(const std::string& path, const std::string& bytes) override {
         return inner.createFile(path, bytes);
+    }
+    Replacement replaceFile(const std::string& path, const std::string& bytes) override {
+        return inner.replaceFile(path, bytes);
     }
 
   private:

@@ -2,6 +2,7 @@
 // system's files and folders must do alike.
 
 #include "platform/core/files.h"
+#include "platform/fake_file_system.h"
 #include "platform/file_fixture.h"
 #include "platform/harness.h"
 #include "platform/platform.h"
@@ -254,6 +255,122 @@ TEST(PlainFilesMatching, NamesThatDoNotOpenAsListedAreLeftOut) {
     EXPECT_EQ(plainFilesMatching("res/bg/*", inByteOrder(fake)), (Names{"ok.bmp", "z.bmp"}));
     EXPECT_FALSE(opensAsListed("a\\b.bmp"));
     EXPECT_TRUE(opensAsListed("a b.bmp"));
+}
+
+namespace {
+
+// One file, as a save meets it: what it is, whether it can be written, what it holds, and
+// what replacing it comes to. What the save asks is recorded.
+class SavingFiles : public filetest::NoFileSystem {
+  public:
+    PathKind kind = PathKind::File;
+    bool writable = true;
+    std::string held;
+    Replacement answer = Replacement::Done;
+    std::vector<std::string> replacements; // the bytes of each replacement asked for
+    std::string inPlace;                   // the bytes written in place
+    bool openedInPlace = false;
+
+    PathKind kindOf(const std::string&) override { return kind; }
+    bool canWrite(const std::string&) override { return writable; }
+    File* openForReading(const std::string&) override {
+        at = 0;
+        return kind == PathKind::File ? handle() : nullptr;
+    }
+    std::uint64_t sizeOf(File*) override { return held.size(); }
+    std::size_t read(File*, void* buffer, std::size_t size) override {
+        const std::size_t got = held.copy(static_cast<char*>(buffer), size, at);
+        at += got;
+        return got;
+    }
+    void closeFile(File*) override {}
+    Replacement replaceFile(const std::string&, const std::string& bytes) override {
+        replacements.push_back(bytes);
+        return answer;
+    }
+    File* openFile(const std::string&) override {
+        openedInPlace = true;
+        return handle();
+    }
+    void write(File*, const void* buffer, std::size_t size) override {
+        inPlace.append(static_cast<const char*>(buffer), size);
+    }
+
+  private:
+    std::size_t at = 0;
+    File* handle() { return reinterpret_cast<File*>(this); }
+};
+
+struct SaveCase {
+    const char* what;
+    PathKind kind;
+    bool writable;
+    std::string held;
+    Replacement answer;
+    std::vector<std::string> replacements;
+    bool inPlace; // the 8 bytes written in place
+};
+
+} // namespace
+
+// A save replaces the file whole and writes in place only where replacing cannot be done.
+TEST(WriteFileStart, ReplacesWholeOrWritesInPlaceOrLeavesAlone) {
+    const std::string eight = "12345678";
+    const std::string tooLong(MaxFileReplaced + 1, 'x');
+    const SaveCase cases[] = {
+        {"the tail is kept",
+         PathKind::File,
+         true,
+         "ABCDEFGHtail",
+         Replacement::Done,
+         {eight + "tail"},
+         false},
+        {"a short file grows", PathKind::File, true, "AB", Replacement::Done, {eight}, false},
+        {"an empty file", PathKind::File, true, "", Replacement::Done, {eight}, false},
+        {"a missing file is made", PathKind::Missing, true, "", Replacement::Done, {eight}, false},
+        {"a file that holds them already",
+         PathKind::File,
+         true,
+         eight + "tail",
+         Replacement::Done,
+         {},
+         false},
+        {"a file that cannot be written",
+         PathKind::File,
+         false,
+         "ABCDEFGH",
+         Replacement::Done,
+         {},
+         false},
+        {"a folder that takes no new file",
+         PathKind::File,
+         true,
+         "ABCDEFGH",
+         Replacement::CannotReplace,
+         {eight},
+         true},
+        {"a replacement that failed to be written",
+         PathKind::File,
+         true,
+         "ABCDEFGH",
+         Replacement::Failed,
+         {eight},
+         false},
+        {"a folder of that name", PathKind::Folder, true, "", Replacement::Done, {}, true},
+        {"a file too long to copy", PathKind::File, true, tooLong, Replacement::Done, {}, true},
+    };
+    for (const SaveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SavingFiles system;
+        system.kind = c.kind;
+        system.writable = c.writable;
+        system.held = c.held;
+        system.answer = c.answer;
+        writeFileStart(system, "/game/Option", eight);
+        EXPECT_EQ(system.replacements, c.replacements);
+        EXPECT_EQ(system.openedInPlace, c.inPlace);
+        EXPECT_EQ(system.inPlace, c.inPlace ? eight : "");
+    }
 }
 
 TEST(FolderOfPath, CutAtTheLastSeparator) {

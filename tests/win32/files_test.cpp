@@ -144,3 +144,20 @@ TEST(Win32ExecutableFolder, IsWhereTheProgramIs) {
     EXPECT_NE(real.back(), '\\');
     EXPECT_TRUE(fs::exists(fs::path(real) / "win32_tests.exe"));
 }
+
+// A save is a new file moved over the old: the bytes after the new ones and the hidden mark
+// stay, a handle of ours open on the old file does not stop it, and nothing is left beside.
+TEST_F(Win32Files, ASaveReplacesTheFileWhole) {
+    writeBytes(dir / "Option", "ABCDEFGHtail");
+    ASSERT_TRUE(SetFileAttributesA(at("Option").c_str(), FILE_ATTRIBUTE_HIDDEN));
+    FileHandle reader = openFile(at("Option").c_str());
+    ASSERT_NE(reader, nullptr);
+    saveFileStart(at("Option"), "12345678");
+    closeFile(reader);
+    EXPECT_EQ(bytesOf(dir / "Option"), "12345678tail");
+    EXPECT_TRUE(GetFileAttributesA(at("Option").c_str()) & FILE_ATTRIBUTE_HIDDEN);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Option"});
+}

@@ -1,5 +1,6 @@
 // The file services through POSIX: what a listing makes of links, pipes and permission
-// bits, where the program is, and what the choice of the settings file asks of the system.
+// bits, where the program is, what the choice of the settings file asks of the system, and
+// how a save replaces a file.
 
 #include "platform/core/files.h"
 #include "platform/file_fixture.h"
@@ -8,10 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace filetest;
@@ -141,4 +147,52 @@ TEST(PosixExecutableFolder, IsWhereTheProgramIs) {
     const std::string real = executableFolder();
     EXPECT_TRUE(real.starts_with('/')) << real;
     EXPECT_TRUE(fs::exists(fs::path(real) / "platform_tests"));
+}
+
+// A save is a new file renamed over the old: a reader that opened the old one still reads
+// it whole, the new one keeps the old mode and every byte after the new ones, no other file
+// is left behind, and a link stays a link to the file saved.
+TEST_F(PosixFiles, ASaveReplacesTheFileWhole) {
+    const std::string tail = "tail of an older file";
+    writeBytes(dir / "Option", "ABCDEFGH" + tail);
+    ASSERT_EQ(chmod(at("Option").c_str(), 0640), 0);
+    const int reader = open(at("Option").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    saveFileStart(at("Option"), "12345678");
+    EXPECT_EQ(bytesOf(dir / "Option"), "12345678" + tail);
+    char seen[8] = {};
+    EXPECT_EQ(pread(reader, seen, 8, 0), 8);
+    EXPECT_EQ(std::string(seen, 8), "ABCDEFGH");
+    close(reader);
+    struct stat info;
+    ASSERT_EQ(stat(at("Option").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+
+    fs::create_directory(dir / "kept");
+    writeBytes(dir / "kept" / "Option", "abcdefgh");
+    fs::create_symlink("kept/Option", dir / "Linked");
+    saveFileStart(at("Linked"), "87654321");
+    EXPECT_TRUE(fs::is_symlink(dir / "Linked"));
+    EXPECT_EQ(bytesOf(dir / "kept" / "Option"), "87654321");
+
+    saveFileStart(at("New"), "ijklmnop"); // missing: made
+    EXPECT_EQ(bytesOf(dir / "New"), "ijklmnop");
+}
+
+// The disk takes 4 bytes of a file and no more (here a file size limit): the new file cannot
+// be written whole, so the old one stays as it was, and nothing is left beside it.
+TEST_F(PosixFiles, ASaveThatFailsAfterFourBytesChangesNothing) {
+    writeBytes(dir / "Option", "ABCDEFGH");
+    rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
+    rlimit four = before;
+    four.rlim_cur = 4;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &four), 0);
+    saveFileStart(at("Option"), "12345678");
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, handler);
+    EXPECT_EQ(bytesOf(dir / "Option"), "ABCDEFGH");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
