@@ -233,3 +233,25 @@ TEST(WaylandInput, PointerPositionsInPicturePixelsAtEveryScale) {
         EXPECT_EQ(last.y, c.pictureY & 0xFFFF);
     }
 }
+
+// The wheel's position in Windows' units: 120 a notch, up (away from the user) positive;
+// a turn without notches (a touchpad) by its length, about 10 surface pixels a notch.
+TEST(WaylandInput, TheWheelCountsNotchesAndTurns) {
+    WaylandInput input;
+    input.reset(648, 511);
+    EventQueue queue;
+    InputRules rules{queue};
+    input.pointerScroll(10, 15.0, 1);   // a notch down, whatever its length
+    input.pointerScroll(20, -30.0, -2); // two up
+    input.pointerScroll(30, -5.0, 0);   // half a notch up on a touchpad
+    input.pointerScroll(40, 0.01, 0);   // too little to count
+    input.feed(rules);
+    const std::int32_t expected[] = {-120, 120, 180};
+    for (std::int32_t position : expected) {
+        InputEvent event;
+        ASSERT_TRUE(queue.pop(event));
+        EXPECT_EQ(event.kind, WheelTurn);
+        EXPECT_EQ(event.x, position);
+    }
+    EXPECT_EQ(queue.size(), 0);
+}
