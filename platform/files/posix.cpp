@@ -215,9 +215,14 @@ class PosixFileSystem : public FileSystem {
             fchmod(fd, 0644 & ~mask);
         }
         const bool written = writeAll(fd, bytes.data(), bytes.size()) == bytes.size();
-        if (close(fd) != 0 || !written || rename(name.c_str(), target.c_str()) != 0) {
+        if (close(fd) != 0 || !written) {
             unlink(name.c_str());
             return Replacement::Failed;
+        }
+        // Refused (a sticky folder, the file another's): in place, as the file operations write.
+        if (rename(name.c_str(), target.c_str()) != 0) {
+            unlink(name.c_str());
+            return Replacement::CannotReplace;
         }
         return Replacement::Done;
     }
