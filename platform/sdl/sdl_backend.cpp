@@ -133,7 +133,7 @@ bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
     SDL_Rect desktop = desktopBounds();
     std::int32_t x = centredStart(desktop.x, desktop.w, width);
     std::int32_t y = centredStart(desktop.y, desktop.h, height);
-    // On X11 shown once it asks what SDL does not (showX11Window).
+    // On X11 shown at the first present, with its picture (show).
     window_ = SDL_CreateWindow("VORN", x, y, width, height,
                                SDL_WINDOW_BORDERLESS | (onX11 ? SDL_WINDOW_HIDDEN : 0));
     if (!window_) cannotOpen(SDL_GetError());
@@ -158,9 +158,9 @@ bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
     if (SDL_ISPIXELFORMAT_INDEXED(surface->format->format))
         cannotOpen("the display shows no true colour");
 #if defined(SDL_VIDEO_DRIVER_X11)
-    if (xDisplay_) showX11Window();
+    if (xDisplay_) describeX11Window();
 #endif
-    if (onX11 && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN)) SDL_ShowWindow(window_);
+    hidden_ = onX11;
     takeCorePointerEvents();
     width_ = width;
     height_ = height;
@@ -191,6 +191,9 @@ void SdlBackend::show(const Colour* pixels, std::int32_t width, std::int32_t hei
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     shownSurface_ = surface;
     pictureLost_ = false;
+    // Mapped only now, the picture put at once: a window mapped before shows black until
+    // its first picture, which a compositing manager shows for several frames (xfwm4).
+    if (std::exchange(hidden_, false)) SDL_ShowWindow(window_);
     if (changed.w > 0 && changed.h > 0) SDL_UpdateWindowSurfaceRects(window_, &changed, 1);
     timing_.presented();
 }
@@ -274,17 +277,13 @@ void SdlBackend::moveWindow(std::int32_t x, std::int32_t y) {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 // As the X11 backend's window: a position asked for and read back is the window's own corner
-// (static gravity), and it is a dialog, which tiling managers float at its one size. Black
-// where it has no picture yet: with no background at all, awesome shows its wallpaper there
-// after a restore in spite of the picture drawn after the window's Expose.
-void SdlBackend::showX11Window() {
+// (static gravity), and it is a dialog, which tiling managers float at its one size.
+void SdlBackend::describeX11Window() {
     askStaticGravity(xDisplay_, xWindow_);
-    XSetWindowBackground(xDisplay_, xWindow_, BlackPixel(xDisplay_, DefaultScreen(xDisplay_)));
     const Atom type = XInternAtom(xDisplay_, "_NET_WM_WINDOW_TYPE", False);
     const unsigned long dialog = XInternAtom(xDisplay_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
     XChangeProperty(xDisplay_, xWindow_, type, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&dialog), 1);
-    SDL_ShowWindow(window_);
 }
 
 void SdlBackend::configured(const XConfigureEvent& event) {

@@ -44,7 +44,7 @@ class SdlBackend final : public Backend {
     RawInput pointerNow(RawKind kind, std::uint32_t timeMs) const;
     void takeCorePointerEvents();
 #if defined(SDL_VIDEO_DRIVER_X11)
-    void showX11Window();
+    void describeX11Window();
     void configured(const XConfigureEvent& event);
     void measureFrame();
     void movedTo(const RawInput& at, unsigned int buttonState, InputRules& rules);
@@ -81,6 +81,8 @@ class SdlBackend final : public Backend {
     SDL_Surface* shownSurface_ = nullptr;
     // The window lost its picture: the next show sends every row.
     bool pictureLost_ = true;
+    // Not mapped yet: on X11 the window shows at the first present.
+    bool hidden_ = false;
     // Events are pumped once after each sleep or wait (pumpInput).
     bool mayPump_ = true;
     MoveRequests moves_;

@@ -138,8 +138,9 @@ bool X11Backend::openWindow(std::int32_t width, std::int32_t height) {
                  centredStart(0, DisplayHeight(display_, screen_), height_));
     describeWindow(atoms);
     applyIcon();
-    // Mapped now: the window manager takes it on while the game loads its pictures.
-    XMapWindow(display_, window_);
+    // Mapped at the first present, with its picture in place: a window mapped before shows
+    // black until then, which a compositing manager shows for a frame or more (xfwm4, marco).
+    mapped_ = false;
     XFlush(display_);
 
     input_.reset(width_, height_);
@@ -404,10 +405,10 @@ void X11Backend::show(const Colour* pixels, std::int32_t width, std::int32_t hei
     if (!window_ || !pixels || width != pictureWidth_ || height != pictureHeight_) return;
     if (!wholeRows_ && !band_) createBand(); // every pixel is converted
     PixelRect part = shown_ ? area : PixelRect{0, 0, width - 1, height - 1};
-    if (clipTo({0, 0, width - 1, height - 1}, part)) {
-        sendArea(pixels, part);
-        XFlush(display_);
-    }
+    if (clipTo({0, 0, width - 1, height - 1}, part)) sendArea(pixels, part);
+    if (!mapped_) XMapWindow(display_, window_);
+    mapped_ = true;
+    XFlush(display_);
     shown_ = true;
     timing_.presented();
     if (!setUp_) finishSetUp();

@@ -98,6 +98,7 @@ class X11Backend final : public Backend, private X11Queries {
     // What the first frame did not wait for is done (finishSetUp).
     bool setUp_ = false;
     bool shown_ = false;
+    bool mapped_ = false; // at the first present
 
     X11Input input_;
     std::vector<XEvent> batch_;

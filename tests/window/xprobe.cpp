@@ -3,6 +3,7 @@
 //                              root's redirect and maps a window of ours
 //   xprobe desktop RRGGBB      gives the desktop a picture of one colour, which compositing
 //                              managers paint as well (its pixmap stays after we leave)
+//   xprobe compositing         whether a compositing manager runs on the screen
 //   xprobe first-frames NAME SECONDS
 //                              reads the screen every millisecond from the moment the window
 //                              named NAME is mapped until its picture has been seen for half
@@ -255,6 +256,10 @@ int main(int argc, char** argv) {
     const std::string what = argv[1];
     if (what == "wm-ready" && argc == 3) return wmReady(d, std::atof(argv[2]));
     if (what == "desktop" && argc == 3) return desktop(d, argv[2]);
+    if (what == "compositing" && argc == 2) {
+        const std::string name = "_NET_WM_CM_S" + std::to_string(DefaultScreen(d));
+        return XGetSelectionOwner(d, XInternAtom(d, name.c_str(), False)) != None ? 0 : 1;
+    }
     if (what == "first-frames" && argc == 4) return firstFrames(d, argv[2], std::atof(argv[3]));
     std::fprintf(stderr, "xprobe: unknown command\n");
     return 2;
