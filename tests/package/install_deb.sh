@@ -31,6 +31,9 @@ finish() {
     if [ -n "$installed" ]; then
         apt-get -o DPkg::Lock::Timeout=600 purge -y -qq vorn vorn-data >>"$WORK/apt.log" 2>&1 ||
             echo "could not remove the vorn packages; remove them by hand" >&2
+        # An Option a failing game left beside the program would outlive the packages.
+        rm -f /usr/lib/games/vorn/Option
+        rmdir /usr/lib/games/vorn 2>/dev/null
     fi
     [ -n "$player" ] && userdel --remove "$player" 2>/dev/null
     cleanup
