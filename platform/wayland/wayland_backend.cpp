@@ -248,10 +248,9 @@ bool WaylandBackend::connect() {
     if (!display_) return false;
     registry_ = wl_display_get_registry(display_);
     wl_registry_add_listener(registry_, &Events::registryListener, this);
-    // The globals, then what the bound ones tell at once (the outputs' scales, the seat's
-    // devices).
-    if (wl_display_roundtrip(display_) < 0 || wl_display_roundtrip(display_) < 0 || !compositor_ ||
-        !shm_ || !wmBase_) {
+    // The globals; what the bound ones tell (the outputs' scales, the seat's devices) comes
+    // while the window opens, before its first picture.
+    if (wl_display_roundtrip(display_) < 0 || !compositor_ || !shm_ || !wmBase_) {
         // The proxies go with the connection; nothing of it is used again.
         wl_display_disconnect(display_);
         display_ = nullptr;

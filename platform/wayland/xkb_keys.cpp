@@ -64,24 +64,40 @@ void XkbKeys::release() {
     context_ = nullptr;
 }
 
-bool XkbKeys::setKeymap(const char* text, std::size_t size) {
+void XkbKeys::setKeymap(const char* text, std::size_t size) {
     release();
-    const XkbCalls* x = loadXkb();
-    if (!x || !text) return false;
-    // A virtual keyboard's keymap may include the system's files ("complete" types).
-    context_ = x->xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
-    if (!context_) return false;
+    text_.clear();
+    for (std::uint32_t& m : modifiers_) m = 0;
+    if (!text) return;
     // The buffer reader takes text without the final NUL.
     while (size > 0 && text[size - 1] == '\0') --size;
-    keymap_ = x->xkb_keymap_new_from_buffer(context_, text, size, XKB_KEYMAP_FORMAT_TEXT_V1,
-                                            XKB_KEYMAP_COMPILE_NO_FLAGS);
+    text_.assign(text, size);
+}
+
+bool XkbKeys::hasKeymap() {
+    compile();
+    return state_ != nullptr;
+}
+
+void XkbKeys::compile() {
+    if (text_.empty()) return;
+    std::string text;
+    text.swap(text_);
+    const XkbCalls* x = loadXkb();
+    if (!x) return;
+    // A virtual keyboard's keymap may include the system's files ("complete" types).
+    context_ = x->xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
+    if (context_)
+        keymap_ =
+            x->xkb_keymap_new_from_buffer(context_, text.data(), text.size(),
+                                          XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (keymap_) state_ = x->xkb_state_new(keymap_);
     if (!state_) {
         release();
-        return false;
+        return;
     }
     evdev_ = looksLikeEvdev(unshiftedKeysym(9, 0), unshiftedKeysym(111, 0));
-    return true;
+    setModifiers(modifiers_[0], modifiers_[1], modifiers_[2], modifiers_[3]);
 }
 
 // The keysym of a key in a layout without any shift state; 0 for none.
@@ -94,12 +110,16 @@ std::uint32_t XkbKeys::unshiftedKeysym(std::uint32_t keycode, std::uint32_t layo
 
 void XkbKeys::setModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
                            std::uint32_t group) {
-    if (!state_) return;
-    loadXkb()->xkb_state_update_mask(state_, depressed, latched, locked, 0, 0, group);
+    modifiers_[0] = depressed;
+    modifiers_[1] = latched;
+    modifiers_[2] = locked;
+    modifiers_[3] = group;
+    if (state_) loadXkb()->xkb_state_update_mask(state_, depressed, latched, locked, 0, 0, group);
 }
 
-KeyFacts XkbKeys::key(std::uint32_t code) const {
+KeyFacts XkbKeys::key(std::uint32_t code) {
     KeyFacts facts;
+    compile();
     if (!state_) {
         // Where the key is: the game's keys are places on the keyboard.
         facts.scancode = pcScancodeFromEvdev(code);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct xkb_context;
 struct xkb_keymap;
@@ -23,22 +24,27 @@ class XkbKeys {
     XkbKeys& operator=(const XkbKeys&) = delete;
     ~XkbKeys();
 
-    // A keymap in the text format, size bytes (a final NUL may be among them). False, and
-    // no keymap, where xkbcommon is missing or the text is not a keymap.
-    bool setKeymap(const char* text, std::size_t size);
-    bool hasKeymap() const { return state_ != nullptr; }
+    // A keymap in the text format, size bytes (a final NUL may be among them). It is
+    // compiled when a key first needs it: that takes milliseconds, which the window's
+    // first frame does not wait for.
+    void setKeymap(const char* text, std::size_t size);
+    // False where xkbcommon is missing or the text given is not a keymap.
+    bool hasKeymap();
     // The modifiers and layout as the compositor reports them.
     void setModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
                       std::uint32_t group);
     // A key by its Linux input code, as a key event carries it: by its place where the
     // keymap numbers keys as evdev does, else (a virtual keyboard's own keymap) by what it
     // says. Without a keymap the place alone tells the scancode.
-    KeyFacts key(std::uint32_t code) const;
+    KeyFacts key(std::uint32_t code);
 
   private:
+    void compile();
     void release();
     std::uint32_t unshiftedKeysym(std::uint32_t keycode, std::uint32_t layout) const;
     bool evdev_ = true;
+    std::string text_;                // not compiled yet
+    std::uint32_t modifiers_[4] = {}; // depressed, latched, locked, group
     xkb_context* context_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
     xkb_state* state_ = nullptr;

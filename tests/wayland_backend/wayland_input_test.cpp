@@ -149,7 +149,8 @@ TEST(WaylandInput, KeysRepeatAsTheCompositorAsks) {
     WaylandInput input;
     input.reset(648, 511);
     const Keymap keymap = compiledKeymap("us");
-    ASSERT_TRUE(input.keys().setKeymap(keymap.text.c_str(), keymap.text.size()));
+    input.keys().setKeymap(keymap.text.c_str(), keymap.text.size());
+    ASSERT_TRUE(input.keys().hasKeymap());
     EventQueue queue;
     InputRules rules{queue};
     input.repeatInfo(25, 300); // one each 40 ms after 300 ms

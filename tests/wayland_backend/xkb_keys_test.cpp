@@ -44,8 +44,10 @@ TEST(XkbKeys, KeysOfKeymapsAsTheGameNumbersThem) {
         ASSERT_FALSE(keymap.text.empty());
         XkbKeys keys;
         // With the final NUL, as compositors send it.
-        ASSERT_TRUE(keys.setKeymap(keymap.text.c_str(), keymap.text.size() + 1));
+        keys.setKeymap(keymap.text.c_str(), keymap.text.size() + 1);
+        // Told before the keymap is compiled, as they come from a compositor.
         keys.setModifiers(c.shifted ? keymap.shift : 0, 0, 0, c.group);
+        ASSERT_TRUE(keys.hasKeymap());
         const KeyFacts facts = keys.key(c.code);
         EXPECT_EQ(facts.scancode, c.scancode);
         EXPECT_EQ(facts.character, c.character);
@@ -65,7 +67,8 @@ TEST(XkbKeys, KeysOfAVirtualKeyboardByWhatTheySay) {
                           "  key <K3> {[z]}; key <K4> {[Up]}; };\n"
                           "};\n";
     XkbKeys keys;
-    ASSERT_TRUE(keys.setKeymap(keymap, sizeof keymap));
+    keys.setKeymap(keymap, sizeof keymap);
+    ASSERT_TRUE(keys.hasKeymap());
     struct Case {
         std::uint32_t code; // the keycode less 8
         std::int32_t scancode, character;
@@ -82,8 +85,9 @@ TEST(XkbKeys, KeysOfAVirtualKeyboardByWhatTheySay) {
 TEST(XkbKeys, WithoutAKeymapThePlaceAloneTells) {
     XkbKeys keys;
     const char garbage[] = "xkb_keymap { this is not one";
-    EXPECT_FALSE(keys.setKeymap(garbage, sizeof garbage));
-    EXPECT_FALSE(keys.setKeymap(nullptr, 0));
+    keys.setKeymap(garbage, sizeof garbage);
+    EXPECT_FALSE(keys.hasKeymap());
+    keys.setKeymap(nullptr, 0);
     EXPECT_FALSE(keys.hasKeymap());
     const KeyFacts facts = keys.key(KeyQ);
     EXPECT_EQ(facts.scancode, 0x10);
