@@ -115,6 +115,19 @@ void folderAnswers(FileSystem& system, const std::string& dir, Answers& out) {
     out.push_back("kind made: " + kindName(system.kindOf(dir + "/made")));
 }
 
+std::string replacementName(Replacement r) {
+    return r == Replacement::Done ? "done" : r == Replacement::Failed ? "failed" : "cannot";
+}
+
+// A save's replacement of a file, of a missing one, of a folder, and in a missing folder.
+void replaceAnswers(FileSystem& system, const std::string& dir, Answers& out) {
+    for (const std::string name : {"/a", "/fresh", "/sub", "/missing/x"}) {
+        out.push_back("replace " + name + ": " +
+                      replacementName(system.replaceFile(dir + name, "saved whole")));
+        out.push_back(name + " holds " + contents(system, dir + name));
+    }
+}
+
 // What a system answers to the calls the game makes, one line each. Every call happens in
 // the same order on both systems, so the lines must be the same.
 Answers answers(FileSystem& system, const std::string& dir) {
@@ -122,6 +135,7 @@ Answers answers(FileSystem& system, const std::string& dir) {
     listingAnswers(system, dir, out);
     fileAnswers(system, dir, out);
     folderAnswers(system, dir, out);
+    replaceAnswers(system, dir, out);
     return out;
 }
 
@@ -215,4 +229,35 @@ TEST(MemoryFiles, CountWhatIsWrittenToAnyOtherFile) {
         memory.closeFile(file);
     }
     EXPECT_EQ(memory.writesElsewhere, 3u);
+}
+
+// A replacement is written whole or not at all: the new file needs room for all of it while
+// the old one is there, and an error part-way leaves the old one.
+TEST(MemoryFiles, AReplacementFailsWhole) {
+    struct Case {
+        const char* what;
+        std::size_t growRoom, writeBudget;
+        Replacement result;
+        const char* holds;
+    };
+    const Case cases[] = {
+        {"sound", MemoryFileSystem::Unlimited, MemoryFileSystem::Unlimited, Replacement::Done,
+         "saved!!"},
+        {"room for the new file", 7, MemoryFileSystem::Unlimited, Replacement::Done, "saved!!"},
+        {"room for the growth only", 2, MemoryFileSystem::Unlimited, Replacement::Failed, "hello"},
+        {"errors after 4 bytes", MemoryFileSystem::Unlimited, 4, Replacement::Failed, "hello"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryFileSystem memory;
+        memory.folders = {"/d"};
+        MemoryFileSystem::Entry& entry = memory.files["/d/f"];
+        entry.bytes = {'h', 'e', 'l', 'l', 'o'};
+        memory.watchedFile = "/d/f";
+        memory.growRoom = c.growRoom;
+        memory.writeBudget = c.writeBudget;
+        EXPECT_EQ(memory.replaceFile("/d/f", "saved!!"), c.result);
+        EXPECT_EQ(std::string(entry.bytes.begin(), entry.bytes.end()), c.holds);
+        EXPECT_EQ(memory.writesElsewhere, 0u);
+    }
 }
