@@ -21,7 +21,6 @@
 #include "platform/x11/x11_place.h"
 #include "platform/x11/x11_wait.h"
 
-#include <X11/Xatom.h>
 #endif
 
 namespace {
@@ -277,13 +276,11 @@ void SdlBackend::moveWindow(std::int32_t x, std::int32_t y) {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 // As the X11 backend's window: a position asked for and read back is the window's own corner
-// (static gravity), and it is a dialog, which tiling managers float at its one size.
+// (static gravity), and it is transient for the desktop, which tiling managers float at its
+// one size (SDL makes it so itself only where the server knows no Motif hints).
 void SdlBackend::describeX11Window() {
     askStaticGravity(xDisplay_, xWindow_);
-    const Atom type = XInternAtom(xDisplay_, "_NET_WM_WINDOW_TYPE", False);
-    const unsigned long dialog = XInternAtom(xDisplay_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-    XChangeProperty(xDisplay_, xWindow_, type, XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&dialog), 1);
+    XSetTransientForHint(xDisplay_, xWindow_, DefaultRootWindow(xDisplay_));
 }
 
 void SdlBackend::configured(const XConfigureEvent& event) {

@@ -56,7 +56,7 @@ enum AtomIndex {
     Utf8String,
     NetWmPid,
     NetWmWindowType,
-    NetWmWindowTypeDialog,
+    NetWmWindowTypeNormal,
     MotifWmHints,
     AtomCount
 };
@@ -66,7 +66,7 @@ char* atomName(int index) {
     static const char* names[AtomCount] = {
         "WM_PROTOCOLS",   "WM_DELETE_WINDOW",    "_NET_WM_PING",
         "_NET_WM_ICON",   "_NET_WM_NAME",        "UTF8_STRING",
-        "_NET_WM_PID",    "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG",
+        "_NET_WM_PID",    "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
         "_MOTIF_WM_HINTS"};
     return const_cast<char*>(names[index]);
 }
@@ -251,9 +251,12 @@ void X11Backend::describeWindow(const Atom* atoms) {
     const unsigned long pid = (unsigned long)getpid();
     XChangeProperty(display_, window_, atoms[NetWmPid], XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
-    // A dialog: tiling managers float it at its one size (a fixed size alone does not move
-    // them all), and the others treat it as any window of its own.
-    const unsigned long type = atoms[NetWmWindowTypeDialog];
+    // Transient for the desktop: tiling managers float it at its one size (a fixed size
+    // alone does not move them all: spectrwm, herbstluftwm), and the others treat it as a
+    // window of its own. A dialog would float as well, but mutter and jwm would not
+    // minimize it.
+    XSetTransientForHint(display_, window_, root_);
+    const unsigned long type = atoms[NetWmWindowTypeNormal];
     XChangeProperty(display_, window_, atoms[NetWmWindowType], XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&type), 1);
     // The game draws its own title bar and border.

@@ -54,6 +54,10 @@ window_stays() {
     position_is_now "$x" "$y"
 }
 
+wm_state() {
+    xprop -id "$WINDOW" WM_STATE | sed -n 's/^[[:space:]]*window state: *//p'
+}
+
 position_is_now() {
     read_geometry
     [ "$WIN_X,$WIN_Y" = "$1,$2" ]
@@ -203,9 +207,12 @@ drag burst 300 $((-bx)) $((-by))
 if in_list "$MANAGER" "$MINIMIZING"; then
     pointer_to 606 10
     click
-    poll 30 eval '[ "$(window_map_state)" = IsUnMapped ]' || fail "not minimized: $(window_map_state)"
-    xdotool windowmap "$WINDOW"
-    poll 30 eval '[ "$(window_map_state)" = IsViewable ]' || fail "not restored: $(window_map_state)"
+    # Iconic: a compositing manager may keep a minimized window mapped (mutter).
+    poll 30 eval '[ "$(wm_state)" = Iconic ]' || fail "not minimized: $(wm_state)"
+    # Restored as a taskbar does, or by mapping it where the manager knows no activation.
+    xdotool windowactivate "$WINDOW" 2>/dev/null || xdotool windowmap "$WINDOW"
+    poll 30 eval '[ "$(wm_state)" = Normal ] && [ "$(window_map_state)" = IsViewable ]' ||
+        fail "not restored: $(wm_state), $(window_map_state)"
     poll 30 window_drawn || fail "no frame after the restore"
     # The first drag after the window is mapped again.
     drag slow 5 -12 9
