@@ -46,6 +46,8 @@ void InputRules::feed(const RawInput& device) {
     const RawInput raw = scale_.toPicture(device);
     switch (raw.kind) {
     case RawKind::PointerMove:
+        // Up again though we saw no release: released over another window, the grab gone.
+        if (raw.buttonsDown >= 0 && (buttonsHeld_ & ~raw.buttonsDown) != 0) captureLost(raw);
         pointerMove(raw);
         break;
     case RawKind::ButtonDown:
@@ -64,7 +66,8 @@ void InputRules::feed(const RawInput& device) {
         keyUp(raw);
         break;
     case RawKind::PointerLeave:
-        pointerLeave();
+        // While a button holds the pointer, it has not left us; the release tells.
+        if (buttonsHeld_ == 0) pointerLeave();
         break;
     case RawKind::FocusGained:
         focusGained(raw);
@@ -77,6 +80,14 @@ void InputRules::feed(const RawInput& device) {
         break;
     case RawKind::CaptureLost:
         captureLost(raw);
+        break;
+    case RawKind::WindowHidden:
+        // Nobody can point at a hidden window: a press ends as a lost capture outside it.
+        if (buttonsHeld_ != 0) {
+            RawInput outside = raw;
+            outside.pointerInside = false;
+            captureLost(outside);
+        }
         break;
     }
 }
@@ -161,6 +172,8 @@ void InputRules::buttonUp(const RawInput& raw) {
     if (!knownButton(raw.code)) return;
     buttonsHeld_ &= ~raw.code;
     push(ButtonRelease, raw.code);
+    // Released outside: the pointer left while it was held, and no leave came then.
+    if (buttonsHeld_ == 0 && !raw.pointerInside) pointerLeave();
 }
 
 // The user let go, only elsewhere: each held button is released where the pointer was last

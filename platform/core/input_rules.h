@@ -7,9 +7,9 @@
 
 // What a backend reports of its window, before any of our rules apply.
 enum class RawKind {
-    PointerMove,  // desktop and window position of the pointer
-    ButtonDown,   // code: ButtonLeft, ButtonRight or ButtonMiddle
-    ButtonUp,     // code: the button
+    PointerMove,  // desktop and window position of the pointer; buttonsDown where known
+    ButtonDown,   // code: ButtonLeft, ButtonRight or ButtonMiddle; pointerInside
+    ButtonUp,     // code: the button; pointerInside
     Wheel,        // code: the new wheel position
     KeyDown,      // code: PC set-1 scancode; character; repeat set for auto-repeat
     KeyUp,        // code: scancode; character
@@ -17,9 +17,9 @@ enum class RawKind {
     FocusGained,  // the window became active; pointerInside tells where the pointer is
     FocusLost,    // the window lost activation
     CloseRequest, // the system asked the window to close
-    CaptureLost,  // the pointer was taken from us while buttons were held (another program's
-                  // capture, the window hidden): their releases go elsewhere. pointerInside
-                  // tells where the pointer is
+    CaptureLost,  // the pointer was taken from us (another program's capture): the releases
+                  // of buttons held go elsewhere. pointerInside tells where the pointer is
+    WindowHidden, // the window was unmapped, minimized or destroyed: the system ends a press
 };
 
 struct RawInput {
@@ -31,6 +31,9 @@ struct RawInput {
     std::int32_t character = 0;
     bool repeat = false;
     bool pointerInside = false;
+    // Of a PointerMove: the buttons the system says are down (codes or-ed), -1 where it
+    // does not say.
+    std::int32_t buttonsDown = -1;
 };
 
 // A second press of the same button within this time (inclusive) and distance (inclusive,
@@ -51,7 +54,10 @@ inline constexpr std::int32_t ScancodeF10 = 68;
 // Turns raw input into the game's events and keeps the key state. Every backend feeds it.
 // A press is placed at the desktop position of the latest PointerMove. Alt and F10 give no
 // key events, but their key state is kept like any other key's. A button held when the
-// capture or the focus is lost is released then: its real release goes to another window.
+// capture or the focus is lost, when the window is hidden, or that a movement says is up, is
+// released then: its real release goes to another window. While a button is held the
+// pointer has not left (the system keeps it for us); a leave comes when the last button is
+// released outside the window.
 // While a button is held, movements not yet taken from the queue merge into one (the latest
 // position, the movements added up), so that a drag follows a fast pointer exactly however
 // few events a frame takes; without one each movement stays an event of its own.
@@ -73,6 +79,8 @@ class InputRules {
     void reset();
     // The system's own double-click limits, which its user may change at any time.
     void setDoubleClickLimits(const DoubleClickLimits& limits) { doubleClick_ = limits; }
+    // Whether a button is held: the backend keeps the pointer for us meanwhile.
+    bool buttonHeld() const { return buttonsHeld_ != 0; }
 
   private:
     void pointerMove(const RawInput& raw);

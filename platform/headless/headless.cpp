@@ -48,12 +48,26 @@ void HeadlessBackend::feedCode(RawKind kind, std::int32_t code, bool repeat) {
     feed(raw);
 }
 
+// A button's event says where the pointer is, as a system's does.
+void HeadlessBackend::feedButton(RawKind kind, std::int32_t button) {
+    RawInput raw;
+    raw.kind = kind;
+    raw.code = button;
+    raw.windowX = pointerWindowX_;
+    raw.windowY = pointerWindowY_;
+    raw.desktopX = windowX + pointerWindowX_;
+    raw.desktopY = windowY + pointerWindowY_;
+    raw.pointerInside = pointerWindowX_ >= 0 && pointerWindowY_ >= 0 &&
+                        pointerWindowX_ < deviceWidth() && pointerWindowY_ < deviceHeight();
+    feed(raw);
+}
+
 void HeadlessBackend::press(std::int32_t button) {
-    feedCode(RawKind::ButtonDown, button);
+    feedButton(RawKind::ButtonDown, button);
 }
 
 void HeadlessBackend::release(std::int32_t button) {
-    feedCode(RawKind::ButtonUp, button);
+    feedButton(RawKind::ButtonUp, button);
 }
 
 void HeadlessBackend::click(std::int32_t button) {

@@ -96,6 +96,7 @@ class HeadlessBackend final : public Backend {
 
   private:
     void feedCode(RawKind kind, std::int32_t code, bool repeat = false);
+    void feedButton(RawKind kind, std::int32_t button);
 
     std::deque<RawInput> pending_;
     std::deque<RawInput> later_; // in time order

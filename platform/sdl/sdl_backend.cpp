@@ -166,7 +166,7 @@ bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
     shownSurface_ = nullptr;
     pictureLost_ = true;
     moves_.clear();
-    buttonsHeld_ = 0;
+    captured_ = false;
     wheel_ = 0;
 
     // Without a cursor of its own the window shows whatever its parent has.

@@ -47,10 +47,9 @@ class SdlBackend final : public Backend {
     void describeX11Window();
     void configured(const XConfigureEvent& event);
     void measureFrame();
-    void movedTo(const RawInput& at, unsigned int buttonState, InputRules& rules);
+    void movedTo(RawInput at, unsigned int buttonState, InputRules& rules);
 #endif
-    void loseCapture(const RawInput& at, InputRules& rules);
-    void releaseButtons();
+    void followPress(const InputRules& rules);
 
     // Sound (sdl_beep.cpp). SDL_Quit, but for the audio while the beep's thread holds it.
     void quitSdl();
@@ -88,7 +87,7 @@ class SdlBackend final : public Backend {
     MoveRequests moves_;
     const ImageData* icon_ = nullptr;
 
-    std::int32_t buttonsHeld_ = 0; // our button codes, or-ed
+    bool captured_ = false; // the pointer kept for a press
     std::int32_t wheel_ = 0;
 
     SdlBeep* beep_ = nullptr; // made at the first beep; its thread lives until the exit

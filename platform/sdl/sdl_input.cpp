@@ -234,19 +234,11 @@ void SdlBackend::handleSystemEvent(const SDL_SysWMmsg& message, InputRules& rule
 }
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-// A movement tells which buttons are down. One of ours that is up again was released over
-// another window, the grab gone some way we were not told of: the rules release it first.
-void SdlBackend::movedTo(const RawInput& at, unsigned int buttonState, InputRules& rules) {
-    std::int32_t down = 0;
-    if (buttonState & Button1Mask) down |= ButtonLeft;
-    if (buttonState & Button2Mask) down |= ButtonMiddle;
-    if (buttonState & Button3Mask) down |= ButtonRight;
-    if ((buttonsHeld_ & ~down) != 0) {
-        RawInput lost = at;
-        lost.kind = RawKind::CaptureLost;
-        loseCapture(lost, rules);
-    }
+// A movement tells which buttons are down; the rules end a press whose button is up.
+void SdlBackend::movedTo(RawInput at, unsigned int buttonState, InputRules& rules) {
+    at.buttonsDown = buttonsOf(buttonState);
     rules.feed(at);
+    followPress(rules);
 }
 #endif
 
@@ -262,20 +254,17 @@ bool SdlBackend::handleWindowEvent(const SDL_WindowEvent& event, InputRules& rul
         pictureLost_ = true;
         return true;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        // The rules release what is held: the release goes to the window with the focus.
-        releaseButtons();
         raw.kind = RawKind::FocusLost;
         rules.feed(raw);
+        followPress(rules);
         return false;
     case SDL_WINDOWEVENT_HIDDEN:
     case SDL_WINDOWEVENT_MINIMIZED:
-        // The server ends a grab whose window is no longer viewable.
-        raw.kind = RawKind::CaptureLost;
-        loseCapture(raw, rules);
+        raw.kind = RawKind::WindowHidden;
+        rules.feed(raw);
+        followPress(rules);
         return false;
     case SDL_WINDOWEVENT_LEAVE:
-        // While a button holds the pointer, it has not left us.
-        if (buttonsHeld_ != 0) return false;
         raw.kind = RawKind::PointerLeave;
         rules.feed(raw);
         return false;
@@ -305,27 +294,12 @@ bool SdlBackend::handleWindowEvent(const SDL_WindowEvent& event, InputRules& rul
 }
 
 void SdlBackend::handleButton(bool down, std::int32_t code, RawInput at, InputRules& rules) {
-    if (down) {
-        // Keep the pointer while a button is held, so a drag goes on outside the window.
-        if (buttonsHeld_ == 0) SDL_CaptureMouse(SDL_TRUE);
-        buttonsHeld_ |= code;
-    } else {
-        buttonsHeld_ &= ~code;
-    }
     rules.feed(at); // the press belongs where the pointer is, moved or not
     RawInput raw = at;
     raw.kind = down ? RawKind::ButtonDown : RawKind::ButtonUp;
     raw.code = code;
     rules.feed(raw);
-    if (!down && buttonsHeld_ == 0) {
-        SDL_CaptureMouse(SDL_FALSE);
-        // Released outside: the pointer left while it was held, and no leave came then.
-        if (!raw.pointerInside) {
-            raw.kind = RawKind::PointerLeave;
-            raw.code = 0;
-            rules.feed(raw);
-        }
-    }
+    followPress(rules);
 }
 
 void SdlBackend::handleKey(const SDL_KeyboardEvent& event, InputRules& rules) {
@@ -392,14 +366,9 @@ RawInput SdlBackend::pointerInWindow(RawKind kind, std::uint32_t timeMs, std::in
     return pointerAt(kind, timeMs, windowX, windowY, left + windowX, top + windowY);
 }
 
-// Held buttons whose release will not come to us: the rules release them.
-void SdlBackend::loseCapture(const RawInput& at, InputRules& rules) {
-    if (buttonsHeld_ == 0) return;
-    releaseButtons();
-    rules.feed(at);
-}
-
-void SdlBackend::releaseButtons() {
-    if (buttonsHeld_ != 0) SDL_CaptureMouse(SDL_FALSE);
-    buttonsHeld_ = 0;
+// Keeps the pointer while the rules hold a press, so a drag goes on outside the window.
+void SdlBackend::followPress(const InputRules& rules) {
+    if (rules.buttonHeld() == captured_) return;
+    captured_ = rules.buttonHeld();
+    SDL_CaptureMouse(captured_ ? SDL_TRUE : SDL_FALSE);
 }

@@ -56,7 +56,7 @@ class Win32Backend final : public Backend {
     // Raw input taken from messages, handed to the rules at the next pump; messages can
     // arrive while no pump runs (activation during creation).
     std::vector<RawInput> pending_;
-    std::int32_t buttonsHeld_ = 0; // our button codes, or-ed
+    std::int32_t buttonsHeld_ = 0; // our button codes, or-ed: the capture kept for them
     std::int32_t wheel_ = 0;
     bool trackingLeave_ = false;
     bool timerRaised_ = false;

@@ -82,9 +82,7 @@ void Win32Backend::mouseMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_MOUSELEAVE:
         trackingLeave_ = false;
-        // While a button holds the pointer, it has not left us; the release tells.
-        if (buttonsHeld_ == 0)
-            add(RawInput{.kind = RawKind::PointerLeave, .timeMs = DWORD(GetMessageTime())});
+        add(RawInput{.kind = RawKind::PointerLeave, .timeMs = DWORD(GetMessageTime())});
         break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
@@ -169,13 +167,7 @@ void Win32Backend::buttonMessage(bool down, std::int32_t code, LPARAM lParam) {
     }
     pointerMessage(RawKind::PointerMove, lParam); // the press belongs where the pointer is
     pointerMessage(down ? RawKind::ButtonDown : RawKind::ButtonUp, lParam, code);
-    if (!down && buttonsHeld_ == 0) {
-        const bool inside = pending_.back().pointerInside;
-        ReleaseCapture();
-        // Released outside: the pointer left while it was held, and no leave came then.
-        if (!inside)
-            add(RawInput{.kind = RawKind::PointerLeave, .timeMs = DWORD(GetMessageTime())});
-    }
+    if (!down && buttonsHeld_ == 0) ReleaseCapture();
 }
 
 // The scan code byte of the message is the PC set-1 code; extended keys share it with

@@ -518,40 +518,31 @@ bool X11Backend::pumpInput(InputRules& rules) {
 }
 
 bool X11Backend::ownEvent(const XEvent& event) {
-    if (shmCompletion_ >= 0 && event.type == shmCompletion_) {
+    switch (useOfEvent(event, window_, shmCompletion_)) {
+    case X11EventUse::BandRead:
         bandRead_ = true;
         return true;
-    }
-    switch (event.type) {
-    case ConfigureNotify:
-        if (event.xconfigure.window == window_) configured(event.xconfigure);
+    case X11EventUse::Configured:
+        configured(event.xconfigure);
         return true;
-    case MappingNotify: {
+    case X11EventUse::KeyboardMapping: {
         XMappingEvent mapping = event.xmapping;
         XRefreshKeyboardMapping(&mapping);
         evdev_ = -1;
         return true;
     }
-    case Expose:
-    case GraphicsExpose:
-    case NoExpose:
-    case MapNotify:
-    case ReparentNotify:
+    case X11EventUse::Ignored:
         return true;
-    case UnmapNotify:
-        return event.xunmap.window != window_; // ours may end a press
-    case DestroyNotify:
+    case X11EventUse::Destroyed:
         // Another program destroyed the window: the game would live on unseen, with no way
         // to end it, as on a lost display.
-        if (event.xdestroywindow.window == window_) {
-            std::fprintf(stderr, "vorn: the window was destroyed\n");
-            window_ = None;
-            exitProgram(1);
-        }
-        return true;
-    default:
+        std::fprintf(stderr, "vorn: the window was destroyed\n");
+        window_ = None;
+        exitProgram(1);
+    case X11EventUse::Input:
         return false;
     }
+    return false;
 }
 
 void X11Backend::configured(const XConfigureEvent& event) {

@@ -23,6 +23,30 @@ bool sameKeyAgain(const XEvent& release, const XEvent& next) {
 
 } // namespace
 
+X11EventUse useOfEvent(const XEvent& event, Window window, int shmCompletion) {
+    if (shmCompletion >= 0 && event.type == shmCompletion) return X11EventUse::BandRead;
+    switch (event.type) {
+    case ConfigureNotify:
+        return event.xconfigure.window == window ? X11EventUse::Configured : X11EventUse::Ignored;
+    case MappingNotify:
+        return X11EventUse::KeyboardMapping;
+    case Expose:
+    case GraphicsExpose:
+    case NoExpose:
+    case MapNotify:
+    case ReparentNotify:
+        return X11EventUse::Ignored;
+    case UnmapNotify:
+        // Ours ends a press.
+        return event.xunmap.window == window ? X11EventUse::Input : X11EventUse::Ignored;
+    case DestroyNotify:
+        return event.xdestroywindow.window == window ? X11EventUse::Destroyed
+                                                     : X11EventUse::Ignored;
+    default:
+        return X11EventUse::Input;
+    }
+}
+
 std::int32_t xButtonCode(unsigned xButton) {
     switch (xButton) {
     case Button1:
@@ -39,7 +63,6 @@ std::int32_t xButtonCode(unsigned xButton) {
 void X11Input::reset(std::int32_t width, std::int32_t height) {
     width_ = width;
     height_ = height;
-    buttonsHeld_ = 0;
     wheel_ = 0;
     lastTimeMs_ = 0;
     keysDown_.reset();
@@ -58,7 +81,7 @@ void X11Input::translate(const XEvent* events, std::size_t count, const X11Atoms
             raw.kind = RawKind::PointerMove;
             raw.timeMs = lastTimeMs_;
             pointerAt(raw, m.x, m.y, m.x_root, m.y_root);
-            buttonsStillDown(raw, m.state, rules);
+            raw.buttonsDown = buttonsOf(m.state);
             rules.feed(raw);
             break;
         }
@@ -79,15 +102,9 @@ void X11Input::translate(const XEvent* events, std::size_t count, const X11Atoms
         }
         case LeaveNotify:
             lastTimeMs_ = std::uint32_t(event.xcrossing.time);
-            // While a button holds the pointer, it has not left us; the release tells. Nor
-            // has it when another client grabs the pointer (a window manager's grab of the
-            // button, replayed to us as the press): the pointer stays where it was.
-            if (buttonsHeld_ == 0 && event.xcrossing.mode != NotifyGrab) {
-                RawInput raw;
-                raw.kind = RawKind::PointerLeave;
-                raw.timeMs = lastTimeMs_;
-                rules.feed(raw);
-            }
+            // When another client grabs the pointer (a window manager's grab of the button,
+            // replayed to us as the press) it has not left: it stays where it was.
+            if (event.xcrossing.mode != NotifyGrab) fact(RawKind::PointerLeave, rules);
             break;
         case KeyPress:
             key(event.xkey, keysDown_[event.xkey.keycode & 0xFF], queries, rules);
@@ -110,15 +127,8 @@ void X11Input::translate(const XEvent* events, std::size_t count, const X11Atoms
             clientMessage(event.xclient, atoms, queries, rules);
             break;
         case UnmapNotify:
-            // The server ends the grab of a press when its window goes: the release will go
-            // to another window, with or without a change of focus.
-            if (buttonsHeld_ != 0) {
-                buttonsHeld_ = 0;
-                RawInput raw;
-                raw.kind = RawKind::CaptureLost;
-                raw.timeMs = lastTimeMs_;
-                rules.feed(raw);
-            }
+            // The server ends the grab of a press when its window goes.
+            fact(RawKind::WindowHidden, rules);
             break;
         default:
             break;
@@ -135,19 +145,20 @@ void X11Input::pointerAt(RawInput& raw, int windowX, int windowY, int desktopX,
     raw.pointerInside = windowX >= 0 && windowY >= 0 && windowX < width_ && windowY < height_;
 }
 
-// A movement tells which buttons are down. One of ours that is up again was released over
-// another window, the grab gone some way we were not told of: the press is over, and the
-// rules release what is held first.
-void X11Input::buttonsStillDown(const RawInput& at, unsigned state, InputRules& rules) {
+std::int32_t buttonsOf(unsigned state) {
     std::int32_t down = 0;
     if (state & Button1Mask) down |= ButtonLeft;
     if (state & Button2Mask) down |= ButtonMiddle;
     if (state & Button3Mask) down |= ButtonRight;
-    if ((buttonsHeld_ & ~down) == 0) return;
-    buttonsHeld_ = 0;
-    RawInput lost = at;
-    lost.kind = RawKind::CaptureLost;
-    rules.feed(lost);
+    return down;
+}
+
+// A fact with nothing but its kind and the time of the last event.
+void X11Input::fact(RawKind kind, InputRules& rules) const {
+    RawInput raw;
+    raw.kind = kind;
+    raw.timeMs = lastTimeMs_;
+    rules.feed(raw);
 }
 
 // X holds the pointer for us from a press until every button is up again.
@@ -166,10 +177,6 @@ void X11Input::button(const XButtonEvent& event, InputRules& rules) {
     }
     const std::int32_t code = xButtonCode(event.button);
     if (code == 0) return;
-    if (down)
-        buttonsHeld_ |= code;
-    else
-        buttonsHeld_ &= ~code;
     RawInput raw;
     raw.kind = RawKind::PointerMove;
     raw.timeMs = lastTimeMs_;
@@ -178,12 +185,6 @@ void X11Input::button(const XButtonEvent& event, InputRules& rules) {
     raw.kind = down ? RawKind::ButtonDown : RawKind::ButtonUp;
     raw.code = code;
     rules.feed(raw);
-    // Released outside: the pointer left while it was held, and no leave came then.
-    if (!down && buttonsHeld_ == 0 && !raw.pointerInside) {
-        raw.kind = RawKind::PointerLeave;
-        raw.code = 0;
-        rules.feed(raw);
-    }
 }
 
 void X11Input::key(const XKeyEvent& event, bool repeat, X11Queries& queries, InputRules& rules) {
@@ -225,13 +226,9 @@ void X11Input::focusIn(X11Queries& queries, InputRules& rules) {
 
 void X11Input::focusOut(InputRules& rules) {
     focused_ = false;
-    // The releases of whatever is held now go to another window.
-    buttonsHeld_ = 0;
+    // The releases of keys held now go to another window.
     keysDown_.reset();
-    RawInput raw;
-    raw.kind = RawKind::FocusLost;
-    raw.timeMs = lastTimeMs_;
-    rules.feed(raw);
+    fact(RawKind::FocusLost, rules);
 }
 
 void X11Input::clientMessage(const XClientMessageEvent& event, const X11Atoms& atoms,
@@ -239,11 +236,7 @@ void X11Input::clientMessage(const XClientMessageEvent& event, const X11Atoms& a
     if (event.message_type != atoms.wmProtocols || event.format != 32) return;
     const Atom protocol = Atom(event.data.l[0]);
     if (protocol == atoms.wmDeleteWindow && protocol != None) {
-        // Only reported: the game decides when it ends.
-        RawInput raw;
-        raw.kind = RawKind::CloseRequest;
-        raw.timeMs = lastTimeMs_;
-        rules.feed(raw);
+        fact(RawKind::CloseRequest, rules); // only reported: the game decides when it ends
     } else if (protocol == atoms.netWmPing && protocol != None) {
         queries.answerPing(event);
     }

@@ -13,6 +13,14 @@
 
 // Our code of an X pointer button; 0 for the rest (4 to 7 are the wheels).
 std::int32_t xButtonCode(unsigned xButton);
+// Our codes of the buttons an event's state says are down, or-ed.
+std::int32_t buttonsOf(unsigned state);
+
+// What the backend makes of an event of its connection before input sees it: the server
+// has read a picture put through shared memory (shmCompletion, -1 without), the window was
+// placed, the keyboard changed, the window destroyed, nothing of ours, or input.
+enum class X11EventUse { BandRead, Configured, KeyboardMapping, Destroyed, Ignored, Input };
+X11EventUse useOfEvent(const XEvent& event, Window window, int shmCompletion);
 
 // What the translation has to ask the server or tell it.
 class X11Queries {
@@ -43,11 +51,10 @@ class X11Input {
     // an auto-repeat's release and press come together.
     void translate(const XEvent* events, std::size_t count, const X11Atoms& atoms,
                    X11Queries& queries, InputRules& rules);
-    bool buttonHeld() const { return buttonsHeld_ != 0; }
 
   private:
     void pointerAt(RawInput& raw, int windowX, int windowY, int desktopX, int desktopY) const;
-    void buttonsStillDown(const RawInput& at, unsigned state, InputRules& rules);
+    void fact(RawKind kind, InputRules& rules) const;
     void button(const XButtonEvent& event, InputRules& rules);
     void key(const XKeyEvent& event, bool repeat, X11Queries& queries, InputRules& rules);
     void keyUp(const XKeyEvent& event, X11Queries& queries, InputRules& rules);
@@ -57,7 +64,6 @@ class X11Input {
                        InputRules& rules);
 
     std::int32_t width_ = 0, height_ = 0;
-    std::int32_t buttonsHeld_ = 0; // our button codes, or-ed
     std::int32_t wheel_ = 0;
     std::uint32_t lastTimeMs_ = 0; // of the last event that had a time
     std::bitset<256> keysDown_;    // by keycode

@@ -35,6 +35,13 @@ RawInput withCode(RawKind kind, std::int32_t code, std::uint32_t timeMs = 0) {
     return raw;
 }
 
+// A release, over the window or outside it, as a system's button event says.
+RawInput releasedAt(bool inside, std::int32_t code, std::uint32_t timeMs = 0) {
+    RawInput raw = withCode(RawKind::ButtonUp, code, timeMs);
+    raw.pointerInside = inside;
+    return raw;
+}
+
 RawInput key(RawKind kind, std::int32_t scancode, std::int32_t character = 0, bool repeat = false) {
     RawInput raw = withCode(kind, scancode);
     raw.character = character;
@@ -147,14 +154,14 @@ TEST(InputRules, PointerEnterMoveLeaveAndFocus) {
 TEST(InputRules, ButtonsAndWheel) {
     runScript({
         {"left press", withCode(RawKind::ButtonDown, ButtonLeft, 0), {ev(ButtonPress, 1)}},
-        {"left release", withCode(RawKind::ButtonUp, ButtonLeft, 0), {ev(ButtonRelease, 1)}},
+        {"left release", releasedAt(true, ButtonLeft, 0), {ev(ButtonRelease, 1)}},
         {"right press", withCode(RawKind::ButtonDown, ButtonRight, 5000), {ev(ButtonPress, 2)}},
-        {"right release", withCode(RawKind::ButtonUp, ButtonRight), {ev(ButtonRelease, 2)}},
+        {"right release", releasedAt(true, ButtonRight), {ev(ButtonRelease, 2)}},
         {"middle press", withCode(RawKind::ButtonDown, ButtonMiddle, 9000), {ev(ButtonPress, 4)}},
         {"unknown button 0", withCode(RawKind::ButtonDown, 0, 20000), {}},
         {"unknown button 3", withCode(RawKind::ButtonDown, 3, 30000), {}},
         {"unknown button 8", withCode(RawKind::ButtonDown, 8, 40000), {}},
-        {"unknown button release", withCode(RawKind::ButtonUp, 8), {}},
+        {"unknown button release", releasedAt(true, 8), {}},
         {"wheel", withCode(RawKind::Wheel, -240), {ev(WheelTurn, -240)}},
     });
 }
@@ -169,15 +176,11 @@ TEST(InputRules, LostCaptureReleasesTheButtonsStillHeld) {
         {"left press", withCode(RawKind::ButtonDown, ButtonLeft, 1000), {ev(ButtonPress, 1)}},
         {"one button held", captureLost(true), {ev(ButtonRelease, 1)}},
         {"lost once more", captureLost(true), {}},
-        {"its real release comes after all",
-         withCode(RawKind::ButtonUp, ButtonLeft),
-         {ev(ButtonRelease, 1)}},
+        {"its real release comes after all", releasedAt(true, ButtonLeft), {ev(ButtonRelease, 1)}},
         {"right press", withCode(RawKind::ButtonDown, ButtonRight, 5000), {ev(ButtonPress, 2)}},
         {"middle press", withCode(RawKind::ButtonDown, ButtonMiddle, 9000), {ev(ButtonPress, 4)}},
         {"left press", withCode(RawKind::ButtonDown, ButtonLeft, 13000), {ev(ButtonPress, 1)}},
-        {"middle released by us",
-         withCode(RawKind::ButtonUp, ButtonMiddle),
-         {ev(ButtonRelease, 4)}},
+        {"middle released by us", releasedAt(true, ButtonMiddle), {ev(ButtonRelease, 4)}},
         {"two buttons held", captureLost(true), {ev(ButtonRelease, 1), ev(ButtonRelease, 2)}},
         {"second press of a double click",
          withCode(RawKind::ButtonDown, ButtonLeft, 13100),
@@ -197,6 +200,46 @@ TEST(InputRules, LostCaptureReleasesTheButtonsStillHeld) {
     });
 }
 
+// What a movement says of the buttons, and whether the pointer is over the window.
+RawInput moveWith(std::int32_t desktopX, std::int32_t desktopY, std::int32_t buttonsDown) {
+    RawInput raw = moveTo(desktopX, desktopY);
+    raw.buttonsDown = buttonsDown;
+    raw.pointerInside = true;
+    return raw;
+}
+
+// The system keeps the pointer for us from a press until every button is up; the press ends
+// early where the window is hidden or a movement says the button is up again.
+TEST(InputRules, APressKeepsThePointerUntilItEnds) {
+    runScript({
+        {"reference", moveTo(110, 60), {}},
+        {"in", moveTo(113, 58), {ev(MouseEnter, 13, 8, 3, -2)}},
+        {"press", withCode(RawKind::ButtonDown, ButtonLeft, 1000), {ev(ButtonPress, 1)}},
+        {"a leave while held is held back", rawOf(RawKind::PointerLeave), {}},
+        {"dragged outside", moveTo(90, 40), {ev(MouseMove, 0xFFF6, 0xFFF6, -23, -18)}},
+        {"released outside: the leave comes now",
+         releasedAt(false, ButtonLeft),
+         {ev(ButtonRelease, 1), ev(MouseLeave)}},
+        {"back in", moveTo(120, 70), {ev(MouseEnter, 20, 20, 30, 30)}},
+        {"press", withCode(RawKind::ButtonDown, ButtonRight, 5000), {ev(ButtonPress, 2)}},
+        {"released inside: no leave", releasedAt(true, ButtonRight), {ev(ButtonRelease, 2)}},
+        {"press", withCode(RawKind::ButtonDown, ButtonRight, 9000), {ev(ButtonPress, 2)}},
+        {"the window hidden ends it outside",
+         rawOf(RawKind::WindowHidden),
+         {ev(ButtonRelease, 2), ev(MouseLeave)}},
+        {"hidden with nothing held", rawOf(RawKind::WindowHidden), {}},
+        {"in again", moveTo(121, 71), {ev(MouseEnter, 21, 21, 1, 1)}},
+        {"press", withCode(RawKind::ButtonDown, ButtonLeft, 13000), {ev(ButtonPress, 1)}},
+        {"a movement with the button down",
+         moveWith(122, 71, ButtonLeft),
+         {ev(MouseMove, 22, 21, 1, 0)}},
+        {"a movement that says it is up: released elsewhere",
+         moveWith(123, 71, 0),
+         {ev(ButtonRelease, 1), ev(MouseMove, 23, 21, 1, 0)}},
+        {"a leave with nothing held", rawOf(RawKind::PointerLeave), {ev(MouseLeave)}},
+    });
+}
+
 TEST(InputRules, DoubleClickPairs) {
     const RawInput left = withCode(RawKind::ButtonDown, ButtonLeft);
     auto at = [&](std::uint32_t t) {
@@ -206,9 +249,9 @@ TEST(InputRules, DoubleClickPairs) {
     };
     runScript({
         {"press", at(1000), {ev(ButtonPress, 1)}},
-        {"release between", withCode(RawKind::ButtonUp, ButtonLeft), {ev(ButtonRelease, 1)}},
+        {"release between", releasedAt(true, ButtonLeft), {ev(ButtonRelease, 1)}},
         {"second press is the double", at(1100), {ev(DoubleClick, 1)}},
-        {"its release", withCode(RawKind::ButtonUp, ButtonLeft), {ev(ButtonRelease, 1)}},
+        {"its release", releasedAt(true, ButtonLeft), {ev(ButtonRelease, 1)}},
         {"third press starts a new pair", at(1200), {ev(ButtonPress, 1)}},
         {"fourth completes it", at(1300), {ev(DoubleClick, 1)}},
         {"press after a finished pair", at(2000), {ev(ButtonPress, 1)}},
@@ -250,7 +293,7 @@ TEST(InputRules, DoubleClickTimeAndDistanceLimits) {
         rules.feed(moveTo(300, 300));
         rules.feed(moveTo(301, 301));
         rules.feed(withCode(RawKind::ButtonDown, c.secondButton, 7000));
-        rules.feed(withCode(RawKind::ButtonUp, c.secondButton, 7000));
+        rules.feed(releasedAt(true, c.secondButton, 7000));
         rules.feed(moveTo(301 + c.moveX, 301 + c.moveY));
         drain(queue);
         rules.feed(withCode(RawKind::ButtonDown, c.secondButton, 7000 + c.delayMs));
@@ -412,7 +455,7 @@ void expectEvents(const std::vector<InputEvent>& got, const std::vector<InputEve
 // the movements added up. Anything else between them keeps them apart.
 TEST(InputRules, HeldMovementsWaitingInTheQueueMerge) {
     const RawInput down = withCode(RawKind::ButtonDown, ButtonLeft, 100);
-    const RawInput up = withCode(RawKind::ButtonUp, ButtonLeft, 150);
+    const RawInput up = releasedAt(true, ButtonLeft, 150);
     const std::vector<RawInput> in = {moveTo(110, 60), moveTo(111, 60)}; // reference, enter
     auto with = [&](std::vector<RawInput> more) {
         std::vector<RawInput> all = in;

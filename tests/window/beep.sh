@@ -68,25 +68,14 @@ settled_after() {
 
 # play_to_end: clicks the first column that is not full until the game is over.
 presses=0
+# Presses are counted over both games: never within 2 pixels of the last one.
 play_to_end() {
-    local before c moves=0
     shot
     read_board
     while :; do
-        column=""
-        for c in 0 1 2 3 4 5 6; do
-            [ "${BOARD[c * 6 + 5]}" = . ] && column=$c && break
-        done
-        [ -n "$column" ] || fail "the board is full and the game goes on"
-        before=$PIECES
-        # Never within 2 pixels of the last press, of this game or the one before, which
-        # would make a double click.
-        pointer_to $((168 + 52 * column)) $((90 + 4 * (presses % 2)))
-        click
+        click_open_column "$presses" settled_after || fail "the board is full and the game goes on"
+        column=$COLUMN
         presses=$((presses + 1))
-        poll 20 settled_after "$before" "$column" ||
-            fail "move $((moves + 1)) into column $column did not settle ($PIECES pieces)"
-        moves=$((moves + 1))
         [ "$OVER" = 1 ] && return 0
     done
 }

@@ -72,14 +72,17 @@ trap cleanup EXIT
 [ "$SERVER" = x11 ] || . "$(dirname "${BASH_SOURCE[0]}")/../wayland/sway.sh"
 
 # poll SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds; fails when it has
-# not within SECONDS.
+# not within SECONDS. It fails only after a try that began once the time was up: on a busy
+# machine one try (screenshots, pictures compared) can take longer than all of SECONDS, and
+# a try that began before then may have looked too early.
 poll() {
     local limit=$1
     shift
-    local end=$((SECONDS + limit))
+    local end=$((SECONDS + limit)) began
     while :; do
+        began=$SECONDS
         "$@" && return 0
-        [ "$SECONDS" -le "$end" ] || return 1
+        [ "$began" -le "$end" ] || return 1
         sleep 0.05
     done
 }
@@ -545,6 +548,24 @@ read_board() {
             [ "${BOARD[c * 6 + r]}" = . ] || PIECES=$((PIECES + 1))
         done
     done
+}
+
+# click_open_column PRESS SETTLED: a click into the first column of BOARD that is not full,
+# 4 pixels below or above the press before it (PRESS counts the presses: two within 2 pixels
+# and the double-click time are a double click, which plays nothing); then waits until
+# SETTLED PIECES COLUMN holds, PIECES as BOARD had them. COLUMN is the column clicked. False
+# when every column is full.
+click_open_column() {
+    local c before=$PIECES
+    COLUMN=""
+    for c in 0 1 2 3 4 5 6; do
+        [ "${BOARD[c * 6 + 5]}" = . ] && COLUMN=$c && break
+    done
+    [ -n "$COLUMN" ] || return 1
+    pointer_to $((168 + 52 * COLUMN)) $((90 + 4 * ($1 % 2)))
+    click
+    poll 20 "$2" "$before" "$COLUMN" ||
+        fail "press $(($1 + 1)) into column $COLUMN did not settle ($PIECES pieces)"
 }
 
 # The marker: the human's red piece above column C.

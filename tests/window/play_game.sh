@@ -72,18 +72,8 @@ result_shown >/dev/null && fail "a result picture before the game"
 
 moves=0
 while ! result_shown >/dev/null; do
-    column=""
-    for c in 0 1 2 3 4 5 6; do
-        [ "${BOARD[c * 6 + 5]}" = . ] && column=$c && break
-    done
-    [ -n "$column" ] || fail "the board is full and no result shows"
-    before=$PIECES
-    # Each press 4 pixels below or above the last one: two presses within 2 pixels and the
-    # double-click time are a double click, which plays nothing.
-    pointer_to $((168 + 52 * column)) $((90 + 4 * (moves % 2)))
-    click
-    poll 20 settled_after "$before" "$column" ||
-        fail "move $((moves + 1)) into column $column did not settle ($PIECES pieces)"
+    click_open_column "$moves" settled_after || fail "the board is full and no result shows"
+    column=$COLUMN
     moves=$((moves + 1))
 done
 

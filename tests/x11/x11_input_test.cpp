@@ -231,7 +231,7 @@ TEST(X11Input, LosingFocusForgetsHeldKeysAndButtons) {
             buttonAt(ButtonPress, Button1, 3, 11, 10), keyEvent(KeyPress, 38, 4),
             focusEvent(FocusOut, NotifyNormal)});
     EXPECT_FALSE(t.rules.isKeyDown(0x1E));
-    EXPECT_FALSE(t.input.buttonHeld());
+    EXPECT_FALSE(t.rules.buttonHeld());
     // The key is still down when the focus comes back: its next press is a new one, and a
     // leave counts again.
     auto out =
@@ -261,7 +261,7 @@ TEST(X11Input, AMovementWithoutAHeldButtonEndsItsPress) {
                 buttonAt(ButtonPress, Button3, 4, 301, 10)});
         auto out = t.feed({motionAt(5, 305, 12, c.state)});
         EXPECT_EQ(kindsOf(out), c.kinds);
-        EXPECT_EQ(t.input.buttonHeld(), c.kinds.size() == 1);
+        EXPECT_EQ(t.rules.buttonHeld(), c.kinds.size() == 1);
     }
 }
 
@@ -276,7 +276,7 @@ TEST(X11Input, APressEndsWhenItsWindowIsUnmapped) {
                        buttonAt(ButtonPress, Button3, 4, 301, 10), unmapped});
     EXPECT_EQ(kindsOf(out),
               (Kinds{game::Press, game::Press, game::Release, game::Release, game::Leave}));
-    EXPECT_FALSE(t.input.buttonHeld());
+    EXPECT_FALSE(t.rules.buttonHeld());
     // Mapped again: a leave counts, and nothing is released twice.
     out = t.feed({unmapped, motionAt(5, 310, 20), motionAt(6, 311, 20),
                   crossingAt(LeaveNotify, NotifyNormal, 7, -1, 20)});
