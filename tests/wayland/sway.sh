@@ -54,7 +54,7 @@ CONFIG
     "$PROBES/vorn_wayland_keyboard" <"$WORK/keyboard-commands" >"$WORK/keyboard-answers" &
     KEYBOARD_PID=$!
     exec 5>"$WORK/keyboard-commands" 4<"$WORK/keyboard-answers"
-    # Off the window, where X11 has it: in the middle of the screen.
+    # Where Xvfb has it at first: in the middle of the screen, over the window once it opens.
     pointer move $((SCREEN_W / 2)) $((SCREEN_H / 2))
     poll 30 keyboard_ready || fail "no keyboard on sway's seat"
 }
@@ -135,6 +135,16 @@ sway_geometry() {
 
 sway_focused() {
     swaymsg -t get_tree | jq -r 'first(.. | objects | select(.focused? == true)) | .id'
+}
+
+# At a scale above 1, sway doubles a 1x buffer as exactly as the game draws its own picture
+# at 2x, so the game's requests are logged to see which it gives.
+sway_start_scaled_game() {
+    (cd "$1" && SDL_AUDIODRIVER=$GAME_AUDIO WAYLAND_DEBUG=client exec ./vorn 2>>"$WORK/wayland.log") &
+}
+
+sway_game_scaled() {
+    grep -q "set_buffer_scale($S)" "$WORK/wayland.log"
 }
 
 # sway_shot NAME: the output's picture as raw RGB, $WORK/NAME.rgb; at a scale above 1, only

@@ -180,10 +180,16 @@ find_window() {
 # until its window shows a drawn frame.
 start_game() {
     local folder=$1
-    (cd "$folder" && SDL_AUDIODRIVER=$GAME_AUDIO exec ./vorn) &
+    if [ "$SERVER" = x11 ] || [ "$S" = 1 ]; then
+        (cd "$folder" && SDL_AUDIODRIVER=$GAME_AUDIO exec ./vorn) &
+    else
+        sway_start_scaled_game "$folder"
+    fi
     GAME_PID=$!
     find_window || fail "no window; the game $(game_running && echo "still runs" || echo "has ended")"
     poll 30 window_drawn || fail "the window shows no frame"
+    [ "$SERVER" = x11 ] || [ "$S" = 1 ] || poll 10 sway_game_scaled ||
+        fail "the game gives sway no buffer at scale $S, so sway doubles a 1x one"
 }
 
 # skip REASON: this test cannot run on this display server (ctest counts status 77 as skipped).
