@@ -138,6 +138,41 @@ void inputSessions(const fs::path& dir) {
     write(dir / "focus", focus);
 }
 
+// The desktop's settings: X resources with Xft.dpi, and XSETTINGS properties in both byte
+// orders with a string, a colour and the window scaling factor.
+void desktopSettings(const fs::path& dir) {
+    static const char resources[] = "\x00*background:\tgrey\nXft.dpi:\t192\nXft.hinting:\t1\n";
+    write(dir / "resources", Bytes(resources, resources + sizeof resources - 1));
+    for (int msb = 0; msb < 2; ++msb) {
+        Bytes p{1, std::uint8_t(msb), 0, 0, 0};
+        const auto card = [&](std::uint32_t v, int bytes) {
+            for (int i = 0; i < bytes; ++i)
+                p.push_back(std::uint8_t(v >> (8 * (msb ? bytes - 1 - i : i))));
+        };
+        const auto text = [&](const std::string& t) {
+            p.insert(p.end(), t.begin(), t.end());
+            while ((p.size() - 1) % 4) p.push_back(0);
+        };
+        const auto header = [&](int type, const std::string& name) {
+            p.push_back(std::uint8_t(type));
+            p.push_back(0);
+            card(std::uint32_t(name.size()), 2);
+            text(name);
+            card(1, 4);
+        };
+        card(5, 4); // serial
+        card(3, 4); // settings
+        header(1, "Net/ThemeName");
+        card(7, 4);
+        text("Adwaita");
+        header(2, "Gtk/Colour");
+        for (int i = 0; i < 4; ++i) card(0xFFFF, 2);
+        header(0, "Gdk/WindowScalingFactor");
+        card(2, 4);
+        write(dir / (msb ? "xsettings-msb" : "xsettings-lsb"), p);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -146,9 +181,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path root = argv[1];
-    for (const char* sub : {"bmp", "settings", "input"}) fs::create_directories(root / sub);
+    for (const char* sub : {"bmp", "settings", "input", "desktop"})
+        fs::create_directories(root / sub);
     bitmaps(root / "bmp");
     settingsFiles(root / "settings");
     inputSessions(root / "input");
+    desktopSettings(root / "desktop");
     return 0;
 }
