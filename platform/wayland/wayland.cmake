@@ -1,8 +1,9 @@
 # The Wayland backend. Only the headers and the protocol descriptions are needed to build
-# it: libwayland-client and libxkbcommon are loaded when a Wayland display is found, so
-# the program on an X11 desktop loads neither.
+# it: libwayland-client and libxkbcommon are loaded when a Wayland display is found, and
+# libwayland-cursor when the window first needs its pointer, so the program on an X11
+# desktop loads none of them.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(VORN_WAYLAND REQUIRED wayland-client xkbcommon)
+pkg_check_modules(VORN_WAYLAND REQUIRED wayland-client wayland-cursor xkbcommon)
 pkg_get_variable(wayland_core_dir wayland-scanner pkgdatadir)
 pkg_get_variable(wayland_protocols_dir wayland-protocols pkgdatadir)
 find_program(WAYLAND_SCANNER wayland-scanner REQUIRED)
@@ -28,9 +29,10 @@ foreach(protocol
          ${wayland_generated}/${name}-protocol.h)
 endforeach()
 
-# What the backend makes of Wayland's events and keys: testable without a compositor.
+# What the backend makes of Wayland's events and keys, its pointer's picture and the choice
+# of window system: testable without a compositor.
 add_library(platform_wayland_events STATIC wayland/wayland_input.cpp wayland/xkb_keys.cpp
-            wayland/window_system.cpp)
+            wayland/cursor.cpp wayland/window_system.cpp)
 target_link_libraries(platform_wayland_events PUBLIC platform_core PRIVATE ${CMAKE_DL_LIBS})
 target_include_directories(platform_wayland_events PUBLIC ${VORN_WAYLAND_INCLUDE_DIRS})
 

@@ -5,6 +5,7 @@
 #include "platform/wayland/wayland_backend.h"
 
 #include "platform/core/scale.h"
+#include "platform/wayland/cursor.h"
 #include "platform/wayland/wayland_calls.h"
 
 #include <poll.h>
@@ -168,15 +169,18 @@ struct WaylandBackend::Events {
     static void seatName(void*, wl_seat*, const char*) {}
     static constexpr wl_seat_listener seatListener{seatCapabilities, seatName};
 
-    static void pointerEnter(void* data, wl_pointer*, std::uint32_t, wl_surface* surface,
+    static void pointerEnter(void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface,
                              wl_fixed_t x, wl_fixed_t y) {
         WaylandBackend& b = of(data);
         if (surface != b.surface_) return;
+        b.showCursor(serial);
         b.input_.pointerEnter(wl_fixed_to_double(x), wl_fixed_to_double(y));
     }
     static void pointerLeave(void* data, wl_pointer*, std::uint32_t, wl_surface* surface) {
         WaylandBackend& b = of(data);
-        if (surface == b.surface_) b.input_.pointerLeave();
+        if (surface != b.surface_) return;
+        b.pointerIn_ = false;
+        b.input_.pointerLeave();
     }
     static void pointerMotion(void* data, wl_pointer*, std::uint32_t time, wl_fixed_t x,
                               wl_fixed_t y) {
@@ -277,6 +281,7 @@ void WaylandBackend::seatCapabilities(std::uint32_t capabilities) {
     } else if (!pointer && pointer_) {
         wl_pointer_destroy(pointer_);
         pointer_ = nullptr;
+        pointerIn_ = false;
     }
     if (keyboard && !keyboard_) {
         keyboard_ = wl_seat_get_keyboard(seat_);
@@ -322,6 +327,8 @@ bool WaylandBackend::openWindow(std::int32_t width, std::int32_t height) {
 
 void WaylandBackend::closeWindow() {
     destroyBuffers();
+    destroyCursor();
+    pointerIn_ = false;
     // The decoration before its toplevel, which must not be left without one.
     if (decoration_) zxdg_toplevel_decoration_v1_destroy(decoration_);
     decoration_ = nullptr;
@@ -364,6 +371,7 @@ bool WaylandBackend::chooseScales() {
 }
 
 void WaylandBackend::scaleMayHaveChanged() {
+    if (pointerIn_ && cursorScale() != cursorScale_) showCursor(enterSerial_);
     if (!surface_ || !chooseScales()) return;
     setSizeLimits();
     if (!shown_) return;
@@ -435,6 +443,95 @@ void WaylandBackend::destroyBuffers() {
     }
     shownBuffer_ = -1;
     shown_ = false;
+}
+
+void WaylandBackend::showCursor(std::uint32_t serial) {
+    pointerIn_ = true;
+    enterSerial_ = serial;
+    if (!pointer_) return;
+    const std::int32_t scale = cursorScale();
+    if (scale != cursorScale_) makeCursor(scale);
+    if (cursorSurface_)
+        wl_pointer_set_cursor(pointer_, serial, cursorSurface_, cursorHotX_, cursorHotY_);
+}
+
+std::int32_t WaylandBackend::cursorScale() const {
+    return compositorVersion_ >= 3 ? outputScale() : 1;
+}
+
+void WaylandBackend::makeCursor(std::int32_t scale) {
+    // The old picture goes once the new one is on the surface.
+    wl_cursor_theme* oldTheme = cursorTheme_;
+    wl_buffer* oldArrow = arrowBuffer_;
+    cursorTheme_ = nullptr;
+    arrowBuffer_ = nullptr;
+    if (!cursorSurface_) cursorSurface_ = wl_compositor_create_surface(compositor_);
+    if (makeThemeCursor(scale) || makeOwnArrow(scale)) cursorScale_ = scale;
+    if (oldTheme) waylandCursor.wl_cursor_theme_destroy(oldTheme);
+    if (oldArrow) wl_buffer_destroy(oldArrow);
+}
+
+bool WaylandBackend::makeThemeCursor(std::int32_t scale) {
+    if (!loadWaylandCursor()) return false;
+    const CursorTheme choice =
+        cursorTheme(std::getenv("XCURSOR_THEME"), std::getenv("XCURSOR_SIZE"), scale);
+    wl_cursor_theme* theme = waylandCursor.wl_cursor_theme_load(choice.name, choice.size, shm_);
+    if (!theme) return false;
+    wl_cursor* cursor = waylandCursor.wl_cursor_theme_get_cursor(theme, "left_ptr");
+    if (!cursor) cursor = waylandCursor.wl_cursor_theme_get_cursor(theme, "default");
+    wl_cursor_image* image = cursor && cursor->image_count > 0 ? cursor->images[0] : nullptr;
+    wl_buffer* buffer = image ? waylandCursor.wl_cursor_image_get_buffer(image) : nullptr;
+    if (!buffer) {
+        waylandCursor.wl_cursor_theme_destroy(theme);
+        return false;
+    }
+    const auto width = std::int32_t(image->width), height = std::int32_t(image->height);
+    const std::int32_t s = cursorBufferScale(width, height, scale);
+    cursorTheme_ = theme;
+    cursorHotX_ = std::int32_t(image->hotspot_x) / s;
+    cursorHotY_ = std::int32_t(image->hotspot_y) / s;
+    // Never changed after this: the compositor may keep reading the buffer.
+    if (compositorVersion_ >= 3) wl_surface_set_buffer_scale(cursorSurface_, s);
+    wl_surface_attach(cursorSurface_, buffer, 0, 0);
+    wl_surface_damage(cursorSurface_, 0, 0, width / s, height / s);
+    wl_surface_commit(cursorSurface_);
+    return true;
+}
+
+bool WaylandBackend::makeOwnArrow(std::int32_t scale) {
+    const std::int32_t width = ArrowWidth * scale, height = ArrowHeight * scale;
+    const std::size_t bytes = std::size_t(width) * std::size_t(height) * sizeof(Colour);
+    const int fd = memfd_create("vorn-arrow", MFD_CLOEXEC);
+    if (fd < 0) return false;
+    void* memory = MAP_FAILED;
+    if (ftruncate(fd, off_t(bytes)) == 0)
+        memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (memory != MAP_FAILED) {
+        drawArrow(static_cast<Colour*>(memory), scale);
+        munmap(memory, bytes);
+        wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, std::int32_t(bytes));
+        arrowBuffer_ = wl_shm_pool_create_buffer(
+            pool, 0, width, height, width * std::int32_t(sizeof(Colour)), WL_SHM_FORMAT_ARGB8888);
+        wl_shm_pool_destroy(pool);
+    }
+    close(fd);
+    if (!arrowBuffer_) return false;
+    cursorHotX_ = cursorHotY_ = 0;
+    if (compositorVersion_ >= 3) wl_surface_set_buffer_scale(cursorSurface_, scale);
+    wl_surface_attach(cursorSurface_, arrowBuffer_, 0, 0);
+    wl_surface_damage(cursorSurface_, 0, 0, ArrowWidth, ArrowHeight);
+    wl_surface_commit(cursorSurface_);
+    return true;
+}
+
+void WaylandBackend::destroyCursor() {
+    if (cursorSurface_) wl_surface_destroy(cursorSurface_);
+    if (cursorTheme_) waylandCursor.wl_cursor_theme_destroy(cursorTheme_);
+    if (arrowBuffer_) wl_buffer_destroy(arrowBuffer_);
+    cursorSurface_ = nullptr;
+    cursorTheme_ = nullptr;
+    arrowBuffer_ = nullptr;
+    cursorScale_ = 0;
 }
 
 // A buffer the compositor does not hold: one that is free, else a new one, else the first

@@ -13,6 +13,7 @@
 
 struct wl_buffer;
 struct wl_compositor;
+struct wl_cursor_theme;
 struct wl_display;
 struct wl_keyboard;
 struct wl_output;
@@ -83,6 +84,14 @@ class WaylandBackend final : public Backend {
     // The one size the window may have, in surface pixels.
     void setSizeLimits();
     void seatCapabilities(std::uint32_t capabilities);
+    // The arrow over the window from the pointer's enter, whose serial this is.
+    void showCursor(std::uint32_t serial);
+    std::int32_t cursorScale() const;
+    // The arrow's picture at the scale of the outputs the window is on: the theme's, else ours.
+    void makeCursor(std::int32_t scale);
+    bool makeThemeCursor(std::int32_t scale);
+    bool makeOwnArrow(std::int32_t scale);
+    void destroyCursor();
 
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
@@ -94,6 +103,13 @@ class WaylandBackend final : public Backend {
     wl_seat* seat_ = nullptr;
     wl_pointer* pointer_ = nullptr;
     wl_keyboard* keyboard_ = nullptr;
+    wl_surface* cursorSurface_ = nullptr;
+    wl_cursor_theme* cursorTheme_ = nullptr; // holds the buffer of the theme's arrow
+    wl_buffer* arrowBuffer_ = nullptr;       // ours, where there is no theme's
+    std::int32_t cursorScale_ = 0;           // of the outputs it was made for
+    std::int32_t cursorHotX_ = 0, cursorHotY_ = 0;
+    bool pointerIn_ = false;
+    std::uint32_t enterSerial_ = 0;
     std::vector<Output> outputs_;
     std::vector<wl_output*> entered_; // the outputs the window is on
 

@@ -3,6 +3,11 @@
 #include <dlfcn.h>
 
 WaylandCalls wayland;
+WaylandCursorCalls waylandCursor;
+
+#define VORN_WAYLAND_FIND(name)                                                                    \
+    calls.name = reinterpret_cast<decltype(calls.name)>(dlsym(library, #name));                    \
+    found = found && calls.name;
 
 bool loadWayland() {
     static int loaded = -1;
@@ -12,13 +17,27 @@ bool loadWayland() {
     if (!library) return false;
     WaylandCalls calls;
     bool found = true;
-#define VORN_WAYLAND_FIND(name)                                                                    \
-    calls.name = reinterpret_cast<decltype(calls.name)>(dlsym(library, #name));                    \
-    found = found && calls.name;
     VORN_WAYLAND_CALLS(VORN_WAYLAND_FIND)
-#undef VORN_WAYLAND_FIND
     if (!found) return false;
     wayland = calls;
+    loaded = 1;
+    return true;
+}
+
+bool loadWaylandCursor() {
+    static int loaded = -1;
+    if (loaded >= 0) return loaded == 1;
+    loaded = 0;
+    void* library = dlopen("libwayland-cursor.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (!library) return false;
+    WaylandCursorCalls calls;
+    bool found = true;
+    VORN_WAYLAND_CURSOR_CALLS(VORN_WAYLAND_FIND)
+    if (!found) {
+        dlclose(library);
+        return false;
+    }
+    waylandCursor = calls;
     loaded = 1;
     return true;
 }

@@ -43,6 +43,8 @@ CONFIG
         sway -c "$RUNTIME/config" >"$WORK/sway.log" 2>&1 &
     SWAY_PID=$!
     export XDG_RUNTIME_DIR=$RUNTIME
+    # The game's pointer is of the user's theme: sway's invisible one here.
+    export XCURSOR_THEME=vorn-none XCURSOR_PATH=$RUNTIME/cursors
     unset DISPLAY
     poll 30 sway_listening || fail "sway did not start: $(tail -n3 "$WORK/sway.log")"
     poll 30 output_ready || fail "sway's output is not $SCREEN_W x $SCREEN_H at scale $S"
@@ -59,17 +61,30 @@ CONFIG
     poll 30 keyboard_ready || fail "no keyboard on sway's seat"
 }
 
-# With no cursor plane, sway draws the cursor into the picture it shows, which X11's
-# screenshots never hold; the game sets none, so sway's own shows: a theme whose pointers
-# are one transparent pixel (Xcursor files: a header, one table entry, one image).
+# With no cursor plane, sway draws the pointer into the picture it shows, which X11's
+# screenshots never hold: sway's own pointer and the game's come from a theme whose
+# pointers are one transparent pixel.
 invisible_cursor() {
+    cursor_theme "$1" 1 0
+}
+
+# cursor_theme FOLDER SIDE ARGB: a cursor theme's files whose left_ptr and default are a
+# square of SIDE x SIDE pixels of one colour (premultiplied ARGB), the hot spot at its top
+# left (Xcursor files: a header, one table entry, one image of nominal size 24).
+cursor_theme() {
     mkdir -p "$1"
     local le='s/\(..\)\(..\)\(..\)\(..\)/\\x\4\\x\3\\x\2\\x\1/g'
-    local words
-    words=$(printf '%08x' 16 0x10000 1 0xfffd0002 24 28 36 0xfffd0002 24 1 1 1 0 0 0 0 | sed "$le")
-    local name
+    local words pixel
+    words=$(printf '%08x' 16 0x10000 1 0xfffd0002 24 28 36 0xfffd0002 24 1 "$2" "$2" 0 0 0 |
+        sed "$le")
+    pixel=$(printf '%08x' "$3" | sed "$le")
+    local name i
     for name in left_ptr default; do
-        { printf 'Xcur'; printf "$words"; } >"$1/$name"
+        {
+            printf 'Xcur'
+            printf "$words"
+            for ((i = 0; i < $2 * $2; i++)); do printf "$pixel"; done
+        } >"$1/$name"
     done
 }
 
