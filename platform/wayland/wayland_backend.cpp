@@ -27,6 +27,10 @@ namespace {
 // The desktop file's name without ".desktop": the desktop finds the window's icon by it.
 constexpr const char* AppId = "org.vorn.vorn";
 
+// A wait for input this long is an idle game: the buffers that only an animation needs give
+// their memory back.
+constexpr std::int32_t TrimAfterMs = 1000;
+
 std::uint32_t steadyMs() {
     using namespace std::chrono;
     return std::uint32_t(
@@ -435,6 +439,15 @@ bool WaylandBackend::createBuffer(Buffer& buffer) {
     return true;
 }
 
+void WaylandBackend::trimBuffers() {
+    for (int i = 0; i < MaxBuffers; ++i) {
+        Buffer& b = buffers_[i];
+        if (!b.buffer || b.busy || b.staleAll || i == shownBuffer_) continue;
+        // The memory goes back to the system; the buffer reads as zeros until filled whole.
+        if (madvise(b.pixels, b.bytes, MADV_REMOVE) == 0) b.staleAll = true;
+    }
+}
+
 void WaylandBackend::destroyBuffers() {
     for (Buffer& b : buffers_) {
         if (b.buffer) wl_buffer_destroy(b.buffer);
@@ -648,11 +661,16 @@ void WaylandBackend::waitForInput(std::int32_t timeoutMs) {
         input_.repeatsDue(steadyMs());
         if (input_.pending() || lost_) return;
         std::int32_t wait = input_.msUntilRepeat(steadyMs());
+        const auto waited = std::int32_t(steadyMs() - start);
         if (timeoutMs >= 0) {
-            const std::int32_t left = timeoutMs - std::int32_t(steadyMs() - start);
+            const std::int32_t left = timeoutMs - waited;
             if (left <= 0) return;
             wait = wait < 0 ? left : std::min(wait, left);
         }
+        if (waited >= TrimAfterMs)
+            trimBuffers();
+        else
+            wait = wait < 0 ? TrimAfterMs - waited : std::min(wait, TrimAfterMs - waited);
         dispatch(wait);
     }
 }

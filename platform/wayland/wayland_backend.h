@@ -76,6 +76,9 @@ class WaylandBackend final : public Backend {
     Buffer* freeBuffer();
     bool createBuffer(Buffer& buffer);
     void destroyBuffers();
+    // Gives back the memory of the buffers that neither the compositor holds nor show the
+    // picture; each is filled whole when next shown.
+    void trimBuffers();
     void copyArea(Buffer& buffer, const Colour* pixels, const PixelRect& area) const;
     std::int32_t outputScale() const;
     // Takes the scale for the outputs the window is on (VORN_SCALE wins); true when it changed.

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The idle game's buffers on sway: after a second without input only the shown one keeps
+# its memory, and the picture drawn next into one that gave it back is whole: moved by
+# sway, which then draws the window again from that buffer alone, it is the same picture.
+. "$(dirname "$0")/../window/lib.sh"
+folder=$(copy_game "$1")
+
+start_display
+start_game "$folder"
+read_geometry
+
+marker_shown() {
+    shot
+    marker_over "$1"
+}
+
+# Hovers over two columns fill both buffers; then the game idles.
+pointer_to 168 200
+poll 10 marker_shown 0 || fail "no marker over column 0"
+pointer_to $((168 + 52 * 3)) 200
+poll 10 marker_shown 3 || fail "no marker over column 3"
+sleep 1.5
+# kB of the game's shared-memory buffers, and of one of them.
+buffers_kb() {
+    awk '/^[0-9a-f]+-[0-9a-f]+ / {on = ($6 == "/memfd:vorn")} on && /^Rss:/ {kb += $2}
+        END {print kb + 0}' "/proc/$GAME_PID/smaps"
+}
+one=$(((GAME_W * S * GAME_H * S * 4 + 4095) / 4096 * 4))
+[ "$(buffers_kb)" -le "$one" ] || fail "the idle game holds $(buffers_kb) kB of buffers, one is $one kB"
+
+# A picture into a buffer that gave its memory back, the pointer then off the window.
+pointer_to 168 200
+poll 10 marker_shown 0 || fail "no marker over column 0 after the idle second"
+mouse_to $((WIN_X - 40)) $((WIN_Y + 100 * S))
+poll 10 screen_settled || fail "the screen does not settle"
+shot before
+before=$(crop before 0 0 "$GAME_W" "$GAME_H")
+swaymsg "[app_id=org.vorn.vorn] move position $((WIN_X / S + 30)) $((WIN_Y / S + 20))" >/dev/null
+moved() {
+    read_geometry
+    [ "$WIN_X" = "$(((x0 / S + 30) * S))" ]
+}
+x0=$WIN_X
+poll 10 moved || fail "sway did not move the window"
+poll 10 screen_settled || fail "the screen does not settle after the move"
+shot after
+after=$(crop after 0 0 "$GAME_W" "$GAME_H")
+[ "$(differing "$before" "$after")" = 0 ] ||
+    fail "the window drawn again by sway differs in $(differing "$before" "$after") pixels"
+
+press_escape
+wait_exit
+status=$?
+[ "$status" = 0 ] || fail "exit status $status"
+echo "idle buffers: ok"
