@@ -188,27 +188,24 @@ void X11Input::button(const XButtonEvent& event, InputRules& rules) {
 }
 
 void X11Input::key(const XKeyEvent& event, bool repeat, X11Queries& queries, InputRules& rules) {
+    keyFact(event, RawKind::KeyDown, repeat, queries, rules);
+}
+
+void X11Input::keyUp(const XKeyEvent& event, X11Queries& queries, InputRules& rules) {
+    keyFact(event, RawKind::KeyUp, false, queries, rules);
+}
+
+void X11Input::keyFact(const XKeyEvent& event, RawKind kind, bool repeat, X11Queries& queries,
+                       InputRules& rules) {
     lastTimeMs_ = std::uint32_t(event.time);
-    keysDown_[event.keycode & 0xFF] = true;
+    keysDown_[event.keycode & 0xFF] = kind == RawKind::KeyDown;
     const KeySym keysym = queries.unshiftedKeysym(event);
     RawInput raw;
-    raw.kind = RawKind::KeyDown;
+    raw.kind = kind;
     raw.timeMs = lastTimeMs_;
     raw.code = pcScancodeOfKey(event.keycode, keysym, queries.evdevKeycodes());
     raw.character = keyCharacter(keysym);
     raw.repeat = repeat;
-    rules.feed(raw);
-}
-
-void X11Input::keyUp(const XKeyEvent& event, X11Queries& queries, InputRules& rules) {
-    lastTimeMs_ = std::uint32_t(event.time);
-    keysDown_[event.keycode & 0xFF] = false;
-    const KeySym keysym = queries.unshiftedKeysym(event);
-    RawInput raw;
-    raw.kind = RawKind::KeyUp;
-    raw.timeMs = lastTimeMs_;
-    raw.code = pcScancodeOfKey(event.keycode, keysym, queries.evdevKeycodes());
-    raw.character = keyCharacter(keysym);
     rules.feed(raw);
 }
 

@@ -58,6 +58,8 @@ class X11Input {
     void button(const XButtonEvent& event, InputRules& rules);
     void key(const XKeyEvent& event, bool repeat, X11Queries& queries, InputRules& rules);
     void keyUp(const XKeyEvent& event, X11Queries& queries, InputRules& rules);
+    void keyFact(const XKeyEvent& event, RawKind kind, bool repeat, X11Queries& queries,
+                 InputRules& rules);
     void focusIn(X11Queries& queries, InputRules& rules);
     void focusOut(InputRules& rules);
     void clientMessage(const XClientMessageEvent& event, const X11Atoms& atoms, X11Queries& queries,
