@@ -551,6 +551,20 @@ TEST_F(RandomFramesTest, RandomChangesFromFrameToFrameShowWhatDrawingInFullGives
     }
 }
 
+// A record run before the present (a source it reads changes) and the frame's own record:
+// the window is shown what both changed, not only the last.
+TEST_F(ChangingFramesTest, TwoRecordsRunBeforeOnePresentShowBothChanges) {
+    const std::vector<Op> first = {{Op::Fill, 0, 0, 15, 11, 0xFF102030, ""},
+                                   {Op::Opaque, 2, 3, 0, 0, 0, "", 0}};
+    expectFrameShown(first, "first");
+    std::vector<Op> moved = first;
+    moved[1].x = 8;
+    clearWorkPage();
+    draw(nullptr, moved);
+    setPixel(sources[0], 1, 1, 0xFFFFFFFF); // runs the open record, which reads it
+    expectFrameShown(moved, "moved, then its source changed");
+}
+
 // Only what changed goes to the window: a picture that moved shows its old and its new place.
 TEST_F(ChangingFramesTest, PictureThatMovedShowsOnlyItsOldAndNewPlace) {
     std::vector<Op> frame = {{Op::Fill, 0, 0, 15, 11, 0xFF102030, ""},
