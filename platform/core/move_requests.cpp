@@ -18,13 +18,21 @@ void MoveRequests::requested(std::int32_t x, std::int32_t y, std::uint32_t nowMs
     pending_.push_back({x, y, nowMs});
 }
 
-void MoveRequests::reported(std::int32_t x, std::int32_t y) {
-    auto match = std::find_if(pending_.begin(), pending_.end(),
-                              [&](const Request& r) { return r.x == x && r.y == y; });
-    if (match == pending_.end())
+bool MoveRequests::reported(std::int32_t x, std::int32_t y, std::uint32_t nowMs) {
+    expire(nowMs);
+    auto at = [&](const Request& r) { return r.x == x && r.y == y; };
+    auto match = std::find_if(pending_.begin(), pending_.end(), at);
+    if (match == pending_.end()) {
+        if (std::any_of(confirmed_.begin(), confirmed_.end(), at)) return false;
         pending_.clear();
-    else
-        pending_.erase(pending_.begin(), match + 1);
+        confirmed_.clear();
+        return true;
+    }
+    confirmed_.insert(confirmed_.end(), pending_.begin(), match + 1);
+    if (confirmed_.size() > MaxPendingMoves)
+        confirmed_.erase(confirmed_.begin(), confirmed_.end() - MaxPendingMoves);
+    pending_.erase(pending_.begin(), match + 1);
+    return true;
 }
 
 bool MoveRequests::latest(std::int32_t& x, std::int32_t& y, std::uint32_t nowMs) {
@@ -36,8 +44,8 @@ bool MoveRequests::latest(std::int32_t& x, std::int32_t& y, std::uint32_t nowMs)
 }
 
 void MoveRequests::expire(std::uint32_t nowMs) {
-    auto fresh = std::find_if(pending_.begin(), pending_.end(), [&](const Request& r) {
-        return nowMs - r.timeMs < MoveReportWaitMs;
-    });
-    pending_.erase(pending_.begin(), fresh);
+    auto stale = [&](const Request& r) { return nowMs - r.timeMs >= MoveReportWaitMs; };
+    pending_.erase(pending_.begin(), std::find_if_not(pending_.begin(), pending_.end(), stale));
+    confirmed_.erase(confirmed_.begin(),
+                     std::find_if_not(confirmed_.begin(), confirmed_.end(), stale));
 }

@@ -8,13 +8,20 @@
 // ahead of the window the latest request, not the reported position, is where the window
 // is going. A report of an older request is the past catching up; a report of a position
 // we never asked for means someone else moved the window, and it wins.
+// Two reports of one move can come in either order with those of others: mutter sends its
+// synthetic report of a move after the real one of a later move. A report of a request that
+// a later one's report has already confirmed is the past as well.
 class MoveRequests {
   public:
     void requested(std::int32_t x, std::int32_t y, std::uint32_t nowMs);
-    void reported(std::int32_t x, std::int32_t y);
+    // False for a report of the past, which says nothing about where the window is now.
+    bool reported(std::int32_t x, std::int32_t y, std::uint32_t nowMs);
     // The latest request still on its way; false when there is none.
     bool latest(std::int32_t& x, std::int32_t& y, std::uint32_t nowMs);
-    void clear() { pending_.clear(); }
+    void clear() {
+        pending_.clear();
+        confirmed_.clear();
+    }
 
   private:
     struct Request {
@@ -23,4 +30,6 @@ class MoveRequests {
     };
     void expire(std::uint32_t nowMs);
     std::vector<Request> pending_;
+    // Requests passed by a later one's report, which may still be reported themselves.
+    std::vector<Request> confirmed_;
 };

@@ -287,9 +287,9 @@ void SdlBackend::configured(const XConfigureEvent& event) {
     int x = 0, y = 0;
     if (!configuredCorner(xDisplay_, xWindow_, event, x, y)) return;
     if (x == reportedX_ && y == reportedY_) return;
+    if (!moves_.reported(x, y, SDL_GetTicks())) return;
     reportedX_ = x;
     reportedY_ = y;
-    moves_.reported(x, y);
 }
 #endif
 

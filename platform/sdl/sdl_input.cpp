@@ -276,7 +276,7 @@ bool SdlBackend::handleWindowEvent(const SDL_WindowEvent& event, InputRules& rul
 #if defined(SDL_VIDEO_DRIVER_X11)
         if (xDisplay_) return false; // from the X events themselves (configured)
 #endif
-        moves_.reported(event.data1, event.data2);
+        moves_.reported(event.data1, event.data2, SDL_GetTicks());
         return false;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         // The next SDL_GetWindowSurface frees this surface.

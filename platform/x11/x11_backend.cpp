@@ -551,9 +551,9 @@ void X11Backend::configured(const XConfigureEvent& event) {
     int x = 0, y = 0;
     if (!configuredCorner(display_, window_, event, x, y)) return;
     if (x == reportedX_ && y == reportedY_) return;
+    if (!moves_.reported(x, y, steadyMs())) return;
     reportedX_ = x;
     reportedY_ = y;
-    moves_.reported(x, y);
 }
 
 // A manager that makes the window larger than the picture (a tiling one) would see the

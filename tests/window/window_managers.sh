@@ -17,8 +17,8 @@ BUILD=$1
 SDL=false
 ldd "$BUILD/vorn" | grep -q libSDL2 && SDL=true
 # Managers that move windows on request, and of them those that minimize.
-MOVING="openbox fluxbox twm dwm awesome xfwm4 herbstluftwm"
-MINIMIZING="openbox fluxbox twm awesome xfwm4 herbstluftwm"
+MOVING="openbox fluxbox twm dwm awesome xfwm4 herbstluftwm mutter"
+MINIMIZING="openbox fluxbox twm awesome xfwm4 herbstluftwm mutter"
 MANAGERS="$MOVING spectrwm none"
 $SDL && MANAGERS="$MANAGERS weston"
 
