@@ -40,6 +40,9 @@ class Backend {
     // Desktop position of the window's top-left corner.
     virtual void windowPosition(std::int32_t& x, std::int32_t& y) = 0;
     virtual void moveWindow(std::int32_t x, std::int32_t y) = 0;
+    // Where a press drags the window, in picture pixels: for a system that moves windows
+    // itself from a press; the others keep the drag by moveWindow.
+    virtual void setDragArea(const PixelRect&) {}
     virtual void minimize() = 0;
     // The window's icon, from a picture the caller keeps alive while it is set.
     virtual void setIcon(const ImageData& icon) = 0;

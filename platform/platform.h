@@ -8,6 +8,7 @@
 #include "platform/core/events.h"
 #include "platform/core/image.h"
 #include "platform/core/pages.h"
+#include "platform/core/primitives.h"
 #include "platform/files.h"
 
 #include <cstdint>
@@ -41,3 +42,7 @@ void beep();
 void* getWindowHandle();
 void getWindowPosition(std::int16_t& x, std::int16_t& y);
 void moveWindow(std::int32_t x, std::int32_t y);
+// Where a press of any button drags the window (picture pixels; NoPixels for nowhere). Where
+// the system moves windows itself (Wayland), such a press starts its move at once and
+// moveWindow does nothing; elsewhere nothing changes and the drag goes by moveWindow.
+void setWindowDragArea(const PixelRect& area);

@@ -38,3 +38,7 @@ void getWindowPosition(std::int16_t& x, std::int16_t& y) {
 void moveWindow(std::int32_t x, std::int32_t y) {
     if (PlatformWindow& w = platformWindow(); w.backend && w.open) w.backend->moveWindow(x, y);
 }
+
+void setWindowDragArea(const PixelRect& area) {
+    if (PlatformWindow& w = platformWindow(); w.backend && w.open) w.backend->setDragArea(area);
+}

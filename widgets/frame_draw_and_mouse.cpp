@@ -44,12 +44,18 @@ void FrameWindow::drawFrame() {
     }
 }
 
+PixelRect FrameWindow::dragBand() const {
+    return {0, TitleStripTop, std::int64_t(width) - MinimizeBoxFromRight, TitleStripBottom};
+}
+
 std::int32_t FrameWindow::hitTest() const {
     const std::int64_t w = width;
     const bool buttonRows = inRows(pointerY, TitleButtonTop, TitleButtonBottom);
+    const PixelRect band = dragBand();
     // In this order: the band takes column w - 55 and the close button column w - 29, as
     // their outlines do, so the minimize area is in effect w - 54 to w - 30.
-    if (inColumns(pointerX, 0, w - MinimizeBoxFromRight) && inTitleStrip(pointerY)) return HitTitle;
+    if (inColumns(pointerX, band.x0, band.x1) && band.y0 <= pointerY && pointerY <= band.y1)
+        return HitTitle;
     if (inColumns(pointerX, w - CloseBoxFromRight, w) && buttonRows) return HitClose;
     if (inColumns(pointerX, w - MinimizeBoxFromRight, w - CloseBoxFromRight - 1) && buttonRows)
         return HitMinimize;

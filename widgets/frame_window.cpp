@@ -38,6 +38,7 @@ void FrameWindow::openWindow() {
     openScreen(width, height);
     setWorkPage(1);
     windowHandle = static_cast<HWND>(getWindowHandle());
+    setWindowDragArea(dragBand());
 
     if (iconHandle) DestroyIcon(iconHandle);
     iconHandle = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(ProgramIconId));

@@ -83,5 +83,7 @@ struct FrameWindow {
     // Paints the chrome onto the work page.
     void drawFrame();
     std::int32_t hitTest() const;
+    // The drag band of the title bar: where hitTest gives HitTitle.
+    PixelRect dragBand() const;
     void handleFrameEvent(const InputEvent& event);
 };

@@ -95,6 +95,7 @@ bool HeadlessBackend::openWindow(std::int32_t w, std::int32_t h) {
     opened = true;
     width = w;
     height = h;
+    dragArea = NoPixels;
     deviceScale_ = DeviceScale(scale);
     windowX = centredStart(0, desktopWidth, deviceWidth());
     windowY = centredStart(0, desktopHeight, deviceHeight());

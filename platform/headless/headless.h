@@ -67,6 +67,7 @@ class HeadlessBackend final : public Backend {
     int beeps = 0;
     int pumps = 0;
     int minimizes = 0;
+    PixelRect dragArea = NoPixels; // as the game last declared it
     int waits = 0;
     std::int64_t sleptMs = 0;
     std::uint32_t clockMs = 1000;
@@ -84,6 +85,7 @@ class HeadlessBackend final : public Backend {
     [[noreturn]] void exitProgram(std::int32_t status) override;
     void windowPosition(std::int32_t& x, std::int32_t& y) override;
     void moveWindow(std::int32_t x, std::int32_t y) override;
+    void setDragArea(const PixelRect& area) override { dragArea = area; }
     void minimize() override;
     void setIcon(const ImageData& icon) override;
 

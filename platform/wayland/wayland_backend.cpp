@@ -192,8 +192,9 @@ struct WaylandBackend::Events {
     }
     static void pointerButton(void* data, wl_pointer*, std::uint32_t serial, std::uint32_t time,
                               std::uint32_t button, std::uint32_t state) {
-        of(data).input_.pointerButton(serial, time, button,
-                                      state == WL_POINTER_BUTTON_STATE_PRESSED);
+        WaylandBackend& b = of(data);
+        b.input_.pointerButton(serial, time, button, state == WL_POINTER_BUTTON_STATE_PRESSED);
+        b.startMove();
     }
     static void pointerAxis(void* data, wl_pointer*, std::uint32_t time, std::uint32_t axis,
                             wl_fixed_t value) {
@@ -304,6 +305,7 @@ bool WaylandBackend::openWindow(std::int32_t width, std::int32_t height) {
     width_ = width;
     height_ = height;
     input_.reset(width, height);
+    dragArea_ = NoPixels;
     scale_ = bufferScale_ = 0;
     chooseScales();
 
@@ -371,6 +373,7 @@ bool WaylandBackend::chooseScales() {
     bufferScale_ = bufferScale;
     deviceScale_ = DeviceScale(scale_);
     input_.resize(width_ * scale_, height_ * scale_, bufferScale_);
+    passDragArea();
     return true;
 }
 
@@ -695,10 +698,28 @@ void WaylandBackend::windowPosition(std::int32_t& x, std::int32_t& y) {
     x = y = 0;
 }
 
-// Wayland lets no client place its window: a move asked for while a press holds the
-// pointer (the drag of the title strip) becomes the compositor's own move, which follows
-// the pointer from there until the release; the rest of the drag's moves are done by it.
-void WaylandBackend::moveWindow(std::int32_t, std::int32_t) {
+// Wayland lets no client place its window: a press in the drag area starts the
+// compositor's own move at once (startMove), which follows the pointer until the release.
+void WaylandBackend::moveWindow(std::int32_t, std::int32_t) {}
+
+void WaylandBackend::setDragArea(const PixelRect& area) {
+    dragArea_ = area;
+    passDragArea();
+}
+
+void WaylandBackend::passDragArea() {
+    if (dragArea_.empty()) {
+        input_.setDragArea(NoPixels);
+        return;
+    }
+    const std::int64_t s = scale_;
+    input_.setDragArea({dragArea_.x0 * s, dragArea_.y0 * s, (dragArea_.x1 + 1) * s - 1,
+                        (dragArea_.y1 + 1) * s - 1});
+}
+
+// The compositor takes the grab from where the pointer is when the request comes: asked for
+// at the press, the window then keeps the pointer where it was pressed.
+void WaylandBackend::startMove() {
     std::uint32_t serial = 0;
     if (!toplevel_ || !seat_ || !input_.takeMoveSerial(serial)) return;
     xdg_toplevel_move(toplevel_, seat_, serial);

@@ -46,6 +46,7 @@ class WaylandBackend final : public Backend {
     [[noreturn]] void exitProgram(std::int32_t status) override;
     void windowPosition(std::int32_t& x, std::int32_t& y) override;
     void moveWindow(std::int32_t x, std::int32_t y) override;
+    void setDragArea(const PixelRect& area) override;
     void minimize() override;
     void setIcon(const ImageData& icon) override;
 
@@ -87,6 +88,10 @@ class WaylandBackend final : public Backend {
     // The one size the window may have, in surface pixels.
     void setSizeLimits();
     void seatCapabilities(std::uint32_t capabilities);
+    // The drag area in device pixels, for the input.
+    void passDragArea();
+    // The compositor's own move, if the press just come asks for it.
+    void startMove();
     // The arrow over the window from the pointer's enter, whose serial this is.
     void showCursor(std::uint32_t serial);
     std::int32_t cursorScale() const;
@@ -133,6 +138,7 @@ class WaylandBackend final : public Backend {
     bool lost_ = false; // the picture must be shown again in full (a new scale)
 
     WaylandInput input_;
+    PixelRect dragArea_ = NoPixels; // in picture pixels
     AlsaBeep beep_;
     std::int32_t scrollDiscrete_ = 0; // notches of the turn that comes next
     bool mayRead_ = true;             // read the connection at the next pump

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -35,7 +36,8 @@ void WaylandInput::reset(std::int32_t width, std::int32_t height) {
     pointerInside_ = false;
     active_ = false;
     buttonsHeld_ = 0;
-    moveTaken_ = false;
+    dragArea_ = NoPixels;
+    moveDue_ = false;
     wheel_ = 0;
     keysDown_.reset();
     repeating_ = false;
@@ -107,10 +109,12 @@ void WaylandInput::pointerButton(std::uint32_t serial, std::uint32_t timeMs, std
     if (code == 0) return;
     if (pressed) {
         buttonsHeld_ |= code;
-        pressSerial_ = serial;
-        moveTaken_ = false;
+        moveDue_ = dragArea_.x0 <= pointerX_ && pointerX_ <= dragArea_.x1 &&
+                   dragArea_.y0 <= pointerY_ && pointerY_ <= dragArea_.y1;
+        moveSerial_ = serial;
     } else {
         buttonsHeld_ &= ~code;
+        moveDue_ = false;
     }
     RawInput raw = at(pressed ? RawKind::ButtonDown : RawKind::ButtonUp, timeMs);
     raw.code = code;
@@ -202,9 +206,8 @@ void WaylandInput::closeRequested() {
 }
 
 bool WaylandInput::takeMoveSerial(std::uint32_t& serial) {
-    if (buttonsHeld_ == 0 || moveTaken_) return false;
-    moveTaken_ = true;
-    serial = pressSerial_;
+    if (!std::exchange(moveDue_, false)) return false;
+    serial = moveSerial_;
     return true;
 }
 

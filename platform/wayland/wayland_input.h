@@ -4,6 +4,7 @@
 // from the connection, so that made-up events can be fed to it without a compositor.
 
 #include "platform/core/input_rules.h"
+#include "platform/core/primitives.h"
 #include "platform/wayland/xkb_keys.h"
 
 #include <bitset>
@@ -47,9 +48,12 @@ class WaylandInput {
     void activated(bool on);
     void closeRequested();
 
-    // The window is to move while a press holds the pointer: the serial of that press,
-    // once a press, for the compositor's own move. The press's release then goes to the
-    // compositor, which tells it by taking the pointer from us.
+    // Where a press drags the window, in device pixels (NoPixels for nowhere).
+    void setDragArea(const PixelRect& area) { dragArea_ = area; }
+    // A press in the drag area, of any button, moves the window: the serial of that press,
+    // once, for the compositor's own move, asked for at once so that the window follows the
+    // pointer's whole path. The press's release then goes to the compositor, which tells it
+    // by taking the pointer from us.
     bool takeMoveSerial(std::uint32_t& serial);
 
     bool pending() const { return !pending_.empty(); }
@@ -70,8 +74,9 @@ class WaylandInput {
     bool pointerInside_ = false; // the pointer is ours (between enter and leave)
     bool active_ = false;
     std::int32_t buttonsHeld_ = 0; // our codes, or-ed
-    std::uint32_t pressSerial_ = 0;
-    bool moveTaken_ = false; // for the latest press
+    PixelRect dragArea_ = NoPixels;
+    std::uint32_t moveSerial_ = 0;
+    bool moveDue_ = false; // a press in the drag area whose move is not yet asked for
     std::int32_t wheel_ = 0;
     std::uint32_t lastTimeMs_ = 0;
 

@@ -28,6 +28,7 @@ class WaylandDrag : public ::testing::Test {
         installBackend(&backend);
         frame.create(0, 0, 648, 511, "VORN", 0x000000, 0x000000);
         input.reset(648, 511);
+        input.setDragArea(backend.dragArea); // as the frame declared it, at scale 1
         input.activated(true);
     }
     void TearDown() override {
@@ -66,19 +67,19 @@ class WaylandDrag : public ::testing::Test {
 
 } // namespace
 
-// The frame's first move of a drag asks for the compositor's move with the press's serial,
-// once; the compositor's taking of the pointer is the release, which ends the drag.
+// A press on the title strip asks for the compositor's move with its serial at once, before
+// any motion, and once; the compositor's taking of the pointer is the release, which ends
+// the drag.
 TEST_F(WaylandDrag, TitlePressBecomesTheCompositorsMoveAndItsReleaseIsTakenBack) {
     pointerOnTitle();
     button(41, LinuxButtonLeft, true);
-    frameTakes();
-    ASSERT_EQ(frame.dragging, 1);
     std::uint32_t serial = 0;
-    move(104, 12);
-    frameTakes();
-    EXPECT_NE(backend.windowX, 316); // the frame asked to move the window: the backend then
     ASSERT_TRUE(input.takeMoveSerial(serial));
     EXPECT_EQ(serial, 41u);
+    frameTakes();
+    ASSERT_EQ(frame.dragging, 1);
+    move(104, 12);
+    frameTakes();
     EXPECT_FALSE(input.takeMoveSerial(serial)); // the drag's later moves are the compositor's
 
     input.pointerLeave(); // the compositor's move takes the pointer
@@ -88,19 +89,53 @@ TEST_F(WaylandDrag, TitlePressBecomesTheCompositorsMoveAndItsReleaseIsTakenBack)
     EXPECT_EQ(frame.dragging, 0);
 
     // Back after the move, the pointer where it was in the window: no drag left.
-    const std::int32_t x = backend.windowX;
     input.pointerEnter(104, 12);
     move(110, 14);
     move(111, 14);
     frameTakes();
     EXPECT_TRUE(kinds({MouseEnter, MouseMove}));
-    EXPECT_EQ(backend.windowX, x);
     EXPECT_EQ(frame.pointerX, 111);
+    EXPECT_FALSE(input.takeMoveSerial(serial));
 
-    // A new press, a new move.
+    // A new press, of another button, a new move.
     button(52, LinuxButtonRight, true);
     ASSERT_TRUE(input.takeMoveSerial(serial));
     EXPECT_EQ(serial, 52u);
+}
+
+// Only a press in the drag area moves the window, and only at the press: the surface-local
+// positions a compositor sends, at scale 1 and at scale 2 (a surface pixel is then a picture
+// pixel of 2 x 2 device pixels, and the area comes in device pixels).
+TEST(WaylandInput, OnlyAPressInTheDragAreaAsksForTheMove) {
+    struct Case {
+        std::int32_t scale;
+        double x, y;
+        bool moves;
+    };
+    const Case cases[] = {
+        {1, 100, 10, true},   {1, 0, 1, true},     {1, 593, 30, true},  {1, 593.9, 30.9, true},
+        {1, 100, 0, false},   {1, 100, 31, false}, {1, 594, 10, false}, {1, 300, 200, false},
+        {2, 593.9, 15, true}, {2, 594, 15, false}, {2, 100, 1, true},   {2, 100, 0.9, false},
+        {2, 100, 30.9, true}, {2, 100, 31, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << ": " << c.x << "," << c.y);
+        WaylandInput input;
+        input.reset(648, 511);
+        input.resize(648 * c.scale, 511 * c.scale, c.scale);
+        const std::int64_t s = c.scale;
+        input.setDragArea({0, s, 594 * s - 1, 31 * s - 1}); // picture columns 0-593, rows 1-30
+        input.activated(true);
+        input.pointerEnter(c.x, c.y);
+        input.pointerButton(7, 100, LinuxButtonMiddle, true);
+        std::uint32_t serial = 0;
+        EXPECT_EQ(input.takeMoveSerial(serial), c.moves);
+        if (c.moves) {
+            EXPECT_EQ(serial, 7u);
+        }
+        input.pointerMotion(110, c.x + 5, c.y + 2);
+        EXPECT_FALSE(input.takeMoveSerial(serial)); // nor later, as the drag goes on
+    }
 }
 
 TEST_F(WaylandDrag, AReleaseThatCameAsksForNoMove) {

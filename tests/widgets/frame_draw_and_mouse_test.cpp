@@ -146,6 +146,26 @@ TEST_F(FrameTestOffWindows, HitAreasAndWhatAPressThereDoes) {
     }
 }
 
+// The area where the window is told a press drags it is exactly where a press drags the
+// frame, for the window it opened at each size: rows 0, 1, 30 and 31 and the columns around
+// width - 55 included.
+TEST_F(FrameTest, TheWindowsDragAreaIsTheDragBand) {
+    openGameFrame();
+    for (const std::int32_t width : {648, 300}) {
+        frame.setSize(width, 200);
+        const PixelRect area = backend.dragArea;
+        for (const std::int32_t y : {0, 1, 2, 15, 29, 30, 31, 32}) {
+            for (std::int32_t x = -1; x <= width + 1; ++x) {
+                SCOPED_TRACE(testing::Message() << width << ": " << x << "," << y);
+                frame.pointerX = x;
+                frame.pointerY = y;
+                const bool inArea = area.x0 <= x && x <= area.x1 && area.y0 <= y && y <= area.y1;
+                EXPECT_EQ(inArea, frame.hitTest() == HitTitle);
+            }
+        }
+    }
+}
+
 TEST_F(FrameTest, HoverFlagsChangeOnlyInsideRowsOneToThirty) {
     openGameFrame();
     struct Step {
