@@ -307,26 +307,13 @@ click() {
     if [ "$SERVER" = x11 ]; then xdotool click "${1:-1}"; else pointer click "${1:-1}"; fi
 }
 
-# press_to_drag [SECONDS]: the left button pressed where the pointer is, on the title strip;
-# returns once the window follows the pointer: at once on X11, where the game moves it
-# itself; on Wayland once the compositor's move has begun, which the game asks for when the
-# press reaches it (moves before that move only the pointer, and the window stays behind by
-# them). Found by single steps to the right and back until the window takes one; fails when
-# it has not within SECONDS (default 10). Read the window's place after it.
+# press_to_drag: the left button pressed where the pointer is, on the title strip; the
+# window then follows the pointer's whole path from the press. On X11 the game moves it
+# itself; on Wayland the game asks for the compositor's move as the press reaches it, and a
+# motion sent before that request arrives would move only the pointer: a moment for it.
 press_to_drag() {
     mouse_down 1
-    [ "$SERVER" = x11 ] && return 0
-    local last step=$S end=$((SECONDS + ${1:-10}))
-    read_geometry
-    last=$WIN_X
-    while :; do
-        mouse_by "$step" 0
-        read_geometry
-        [ $((WIN_X - last)) = "$step" ] && return 0
-        [ "$SECONDS" -le "$end" ] || return 1
-        last=$WIN_X
-        step=$((-step))
-    done
+    [ "$SERVER" = x11 ] || sleep 0.3
 }
 
 # Two clicks of the left button 40 ms apart.

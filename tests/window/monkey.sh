@@ -100,7 +100,7 @@ random_drag() {
     drags=$((drags + 1))
     pointer_to "$x" "$y"
     # A press that pairs into a double click starts no drag.
-    press_to_drag 2 || true
+    press_to_drag
     for i in 1 2 3 4; do
         mouse_by $((dx / 4)) $((dy / 4))
         sleep 0.02
