@@ -152,9 +152,10 @@ sway_focused() {
     swaymsg -t get_tree | jq -r 'first(.. | objects | select(.focused? == true)) | .id'
 }
 
-# At a scale above 1, sway doubles a 1x buffer as exactly as the game draws its own picture
-# at 2x, so the game's requests are logged to see which it gives.
-sway_start_scaled_game() {
+# The game's requests are logged: at a scale above 1, sway doubles a 1x buffer as exactly as
+# the game draws its own picture at 2x, so the log tells which it gives; and a drag waits in
+# it for the move that a press on the title strip asks for.
+sway_start_game() {
     (cd "$1" && SDL_AUDIODRIVER=$GAME_AUDIO WAYLAND_DEBUG=client exec ./vorn 2>>"$WORK/wayland.log") &
 }
 

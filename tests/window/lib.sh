@@ -180,10 +180,10 @@ find_window() {
 # until its window shows a drawn frame.
 start_game() {
     local folder=$1
-    if [ "$SERVER" = x11 ] || [ "$S" = 1 ]; then
+    if [ "$SERVER" = x11 ]; then
         (cd "$folder" && SDL_AUDIODRIVER=$GAME_AUDIO exec ./vorn) &
     else
-        sway_start_scaled_game "$folder"
+        sway_start_game "$folder"
     fi
     GAME_PID=$!
     find_window || fail "no window; the game $(game_running && echo "still runs" || echo "has ended")"
@@ -310,10 +310,27 @@ click() {
 # press_to_drag: the left button pressed where the pointer is, on the title strip; the
 # window then follows the pointer's whole path from the press. On X11 the game moves it
 # itself; on Wayland the game asks for the compositor's move as the press reaches it, and a
-# motion sent before that request arrives would move only the pointer: a moment for it.
+# motion sent before that request arrives would move only the pointer: so the press waits
+# until the game's protocol log holds one more move request, however long a busy machine
+# takes, and a moment more for it to reach the compositor.
 press_to_drag() {
+    if [ "$SERVER" = x11 ]; then
+        mouse_down 1
+        return
+    fi
+    local before
+    before=$(moves_asked)
     mouse_down 1
-    [ "$SERVER" = x11 ] || sleep 0.3
+    poll 10 moves_asked_since "$before" || fail "the press on the title strip asked for no move"
+    sleep 0.05
+}
+
+moves_asked() {
+    grep -c 'xdg_toplevel@[0-9]*\.move(' "$WORK/wayland.log" 2>/dev/null || true
+}
+
+moves_asked_since() {
+    [ "$(moves_asked)" -gt "$1" ]
 }
 
 # Two clicks of the left button 40 ms apart.
