@@ -39,6 +39,7 @@ void InputRules::push(std::int32_t kind, std::int32_t x, std::int32_t y, std::in
 
 void InputRules::pushMove(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy) {
     const InputEvent move{MouseMove, x, y, dx, dy};
+    movementUnreported_ = false;
     if (buttonsHeld_ == 0 || !queue_.mergeMove(move)) queue_.push(move);
 }
 
@@ -124,6 +125,28 @@ void InputRules::pointerMove(const RawInput& raw) {
     lastWindowY_ = y;
 }
 
+// The pointer may have moved anywhere unreported: the press's own position is a movement,
+// the first one only setting the reference as any first movement does.
+void InputRules::movementToPress(const RawInput& raw) {
+    std::int64_t dx = std::int64_t(raw.desktopX) - lastDesktopX_;
+    std::int64_t dy = std::int64_t(raw.desktopY) - lastDesktopY_;
+    const bool firstMove = !haveReference_;
+    haveReference_ = true;
+    lastDesktopX_ = raw.desktopX;
+    lastDesktopY_ = raw.desktopY;
+    if (firstMove) return;
+    const std::int32_t x = clientCoordinate(raw.windowX), y = clientCoordinate(raw.windowY);
+    if (!pointerInside_) {
+        // The enter carries the movement; the move after it gives the position the press uses.
+        push(MouseEnter, x, y, std::int32_t(dx), std::int32_t(dy));
+        pointerInside_ = true;
+        dx = dy = 0;
+    }
+    pushMove(x, y, std::int32_t(dx), std::int32_t(dy));
+    lastWindowX_ = x;
+    lastWindowY_ = y;
+}
+
 void InputRules::focusGained(const RawInput& raw) {
     push(FocusGained);
     active_ = true;
@@ -139,6 +162,7 @@ void InputRules::focusLost() {
     pointerLeave();
     push(FocusLost);
     active_ = false;
+    movementUnreported_ = true;
     // The release of a key held now goes to another window: forget it, or it stays down.
     for (bool& key : keys_) key = false;
 }
@@ -150,6 +174,7 @@ void InputRules::pointerLeave() {
 
 void InputRules::buttonDown(const RawInput& raw) {
     if (!knownButton(raw.code)) return;
+    if (movementUnreported_) movementToPress(raw);
     buttonsHeld_ |= raw.code;
     const bool second = raw.code == lastPressButton_ &&
                         raw.timeMs - lastPressTime_ <= doubleClick_.timeMs &&
@@ -217,6 +242,7 @@ void InputRules::reset() {
     lastDesktopX_ = lastDesktopY_ = 0;
     lastWindowX_ = lastWindowY_ = 0;
     buttonsHeld_ = 0;
+    movementUnreported_ = false;
     lastPressButton_ = 0;
     lastPressTime_ = 0;
     lastPressX_ = lastPressY_ = 0;

@@ -8,7 +8,7 @@
 // What a backend reports of its window, before any of our rules apply.
 enum class RawKind {
     PointerMove,  // desktop and window position of the pointer; buttonsDown where known
-    ButtonDown,   // code: ButtonLeft, ButtonRight or ButtonMiddle; pointerInside
+    ButtonDown,   // code: ButtonLeft, ButtonRight or ButtonMiddle; the pointer's positions
     ButtonUp,     // code: the button; pointerInside
     Wheel,        // code: the new wheel position
     KeyDown,      // code: PC set-1 scancode; character; repeat set for auto-repeat
@@ -52,8 +52,11 @@ inline constexpr std::int32_t ScancodeAlt = 56;
 inline constexpr std::int32_t ScancodeF10 = 68;
 
 // Turns raw input into the game's events and keeps the key state. Every backend feeds it.
-// A press is placed at the desktop position of the latest PointerMove. Alt and F10 give no
-// key events, but their key state is kept like any other key's. A button held when the
+// A press is placed at the desktop position of the latest PointerMove. Movement is not
+// reported while the window is inactive, so after that a press first gives the movement to
+// its own position (an enter, then a move, where the pointer is not known inside): a press
+// that activates the window acts where it happens, not where the pointer last moved. Alt and
+// F10 give no key events, but their key state is kept like any other key's. A button held when the
 // capture or the focus is lost, when the window is hidden, or that a movement says is up, is
 // released then: its real release goes to another window. While a button is held the
 // pointer has not left (the system keeps it for us); a leave comes when the last button is
@@ -84,6 +87,7 @@ class InputRules {
 
   private:
     void pointerMove(const RawInput& raw);
+    void movementToPress(const RawInput& raw);
     void focusGained(const RawInput& raw);
     void focusLost();
     void pointerLeave();
@@ -104,6 +108,7 @@ class InputRules {
     std::int32_t lastDesktopX_ = 0, lastDesktopY_ = 0;
     std::int32_t lastWindowX_ = 0, lastWindowY_ = 0; // of the last movement or enter reported
     std::int32_t buttonsHeld_ = 0;                   // button codes, or-ed
+    bool movementUnreported_ = false;                // inactive since the last MouseMove
     std::int32_t lastPressButton_ = 0;               // 0 when the next press cannot complete a pair
     std::uint32_t lastPressTime_ = 0;
     std::int32_t lastPressX_ = 0, lastPressY_ = 0;

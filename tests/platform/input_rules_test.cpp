@@ -240,6 +240,68 @@ TEST(InputRules, APressKeepsThePointerUntilItEnds) {
     });
 }
 
+// A press as a system reports it: where the pointer is, over the window at (WinX, WinY).
+RawInput pressedAt(std::int32_t desktopX, std::int32_t desktopY, std::int32_t code,
+                   std::uint32_t timeMs) {
+    RawInput raw = moveTo(desktopX, desktopY);
+    raw.kind = RawKind::ButtonDown;
+    raw.code = code;
+    raw.timeMs = timeMs;
+    raw.pointerInside = true;
+    return raw;
+}
+
+// No movement is reported while the window is inactive: a press after that acts where it
+// happens (the movement to it first), not where the pointer was last reported.
+TEST(InputRules, APressAfterUnreportedMovementActsWhereItHappens) {
+    runScript({
+        {"reference", moveTo(110, 60), {}},
+        {"in", moveTo(113, 58), {ev(MouseEnter, 13, 8, 3, -2)}},
+        {"over the title", moveTo(200, 60), {ev(MouseMove, 100, 10, 87, 2)}},
+        {"focus lost", rawOf(RawKind::FocusLost), {ev(MouseLeave), ev(FocusLost)}},
+        {"unreported, to the close button", moveTo(730, 60), {}},
+        {"a press there that activates the window: enter, move, then the press",
+         pressedAt(730, 60, ButtonLeft, 1000),
+         {ev(MouseEnter, 630, 10), ev(MouseMove, 630, 10), ev(ButtonPress, 1)}},
+        {"release", releasedAt(true, ButtonLeft), {ev(ButtonRelease, 1)}},
+        {"a press on the active window is as it was",
+         pressedAt(731, 60, ButtonLeft, 5000),
+         {ev(ButtonPress, 1)}},
+        {"its release", releasedAt(true, ButtonLeft), {ev(ButtonRelease, 1)}},
+        {"focus lost again", rawOf(RawKind::FocusLost), {ev(MouseLeave), ev(FocusLost)}},
+        {"focus back first, the pointer inside at the board",
+         focusGained(true, 300, 200),
+         {ev(FocusGained), ev(MouseEnter, 300, 200)}},
+        {"the enter is no move: the press gives one, the step since the last press",
+         pressedAt(400, 250, ButtonRight, 9000),
+         {ev(MouseMove, 300, 200, -330, 190), ev(ButtonPress, 2)}},
+        {"release", releasedAt(true, ButtonRight), {ev(ButtonRelease, 2)}},
+        {"focus lost once more", rawOf(RawKind::FocusLost), {ev(MouseLeave), ev(FocusLost)}},
+        {"a press told of no movement before it carries the whole step",
+         pressedAt(150, 70, ButtonLeft, 13000),
+         {ev(MouseEnter, 50, 20, -250, -180), ev(MouseMove, 50, 20), ev(ButtonPress, 1)}},
+        {"release", releasedAt(true, ButtonLeft), {ev(ButtonRelease, 1)}},
+        {"focus lost with a movement after the refocus",
+         rawOf(RawKind::FocusLost),
+         {ev(MouseLeave), ev(FocusLost)}},
+        {"focus back, pointer outside", focusGained(false), {ev(FocusGained)}},
+        {"in", moveTo(160, 70), {ev(MouseEnter, 60, 20, 10, 0)}},
+        {"reported", moveTo(161, 70), {ev(MouseMove, 61, 20, 1, 0)}},
+        {"so the press gives none", pressedAt(161, 70, ButtonLeft, 20000), {ev(ButtonPress, 1)}},
+    });
+}
+
+// Before any movement, a press's position only sets the reference, as a first movement does.
+TEST(InputRules, APressBeforeAnyMovementOnlySetsTheReference) {
+    runScript({
+        {"focus lost at once", rawOf(RawKind::FocusLost), {ev(FocusLost)}},
+        {"press", pressedAt(730, 60, ButtonLeft, 1000), {ev(ButtonPress, 1)}},
+        {"release", releasedAt(true, ButtonLeft), {ev(ButtonRelease, 1)}},
+        {"focus back, pointer outside", focusGained(false), {ev(FocusGained)}},
+        {"the step is measured from the press", moveTo(732, 61), {ev(MouseEnter, 632, 11, 2, 1)}},
+    });
+}
+
 TEST(InputRules, DoubleClickPairs) {
     const RawInput left = withCode(RawKind::ButtonDown, ButtonLeft);
     auto at = [&](std::uint32_t t) {

@@ -417,3 +417,55 @@ TEST(FrameCaptureLost, ReleasesEveryHeldButtonAndEndsTheDrag) {
         checkCaptureLost(c);
     }
 }
+
+// The pointer moved while the window was inactive, where no movement is reported; then a
+// press that activates the window (the focus coming before it or not) acts where it
+// happens, never where the pointer was last reported.
+TEST_F(FrameTest, APressOnTheInactiveWindowActsWhereItHappens) {
+    enum Action { Nothing, Drags, Closes };
+    struct Case {
+        const char* what;
+        std::int32_t lastX, lastY;   // the last movement reported
+        std::int32_t pressX, pressY; // moved there while inactive
+        bool focusFirst;
+        Action action;
+    };
+    const Case cases[] = {
+        {"from the title to the close button", 100, 10, 630, 10, false, Closes},
+        {"from the close button to the board, the focus first", 630, 10, 300, 200, true, Nothing},
+        {"from the board to the title", 300, 200, 100, 10, false, Drags},
+        {"from the board to the title, the focus first", 300, 200, 100, 10, true, Drags},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openGameFrame();
+        backend.movePointer(c.lastX + 2, c.lastY); // only sets the reference
+        backend.movePointer(c.lastX + 1, c.lastY); // enters
+        backend.movePointer(c.lastX, c.lastY);
+        RawInput focus;
+        focus.kind = RawKind::FocusLost;
+        backend.feed(focus);
+        backend.movePointer(c.pressX, c.pressY);
+        if (c.focusFirst) {
+            focus.kind = RawKind::FocusGained;
+            focus.pointerInside = true;
+            focus.windowX = c.pressX;
+            focus.windowY = c.pressY;
+            focus.desktopX = backend.windowX + c.pressX;
+            focus.desktopY = backend.windowY + c.pressY;
+            backend.feed(focus);
+        }
+        backend.press(ButtonLeft);
+        bool closed = false;
+        try {
+            InputEvent event;
+            while (pollEvent(event)) frame.handleFrameEvent(event);
+        } catch (const HeadlessExit& exit) {
+            closed = true;
+            EXPECT_EQ(exit.status, 0);
+        }
+        EXPECT_EQ(closed, c.action == Closes);
+        EXPECT_EQ(frame.dragging, c.action == Drags ? 1 : 0);
+        frame.destroyFrame();
+    }
+}
