@@ -4,7 +4,8 @@
 #   window_managers.sh BUILD            every manager below
 #   window_managers.sh BUILD MANAGER    one of them
 # Under the managers that let a window move itself, a drag by the title bar (slow, fast, and
-# a burst of 300 motions sent at once, and the first one after the window is mapped again)
+# a burst of 300 motions sent at once, the first one after the window is mapped again, and
+# under fluxbox one whose press focuses the window)
 # ends with the window exactly where the pointer's path says; minimize and restore, the close
 # button and Escape work. Tiling managers float the window at its own size, and a window
 # made larger than the picture shows it once, at its top-left, black beside it. The SDL build
@@ -107,6 +108,33 @@ drag() {
         fail "$how drag: the pointer is at ($((X - WIN_X)), $((Y - WIN_Y))) in the window, not where it pressed"
 }
 
+# A drag that starts with a press into the window while another window has the focus, the
+# pointer moved there from the minimize button unseen (an inactive window reports no
+# motion): the press that activates the window acts where it happens, not on the minimize
+# button.
+drag_from_unfocused() {
+    pointer_to 606 10
+    poll 10 eval '[ "$(lit_outline)" = minimize ]' || fail "the minimize outline is not lit"
+    xmessage -geometry +0+0 -name other other 2>/dev/null &
+    local other_pid=$! other
+    poll 10 eval 'other=$(xdotool search --classname "^other$" | head -n 1); [ -n "$other" ]' ||
+        fail "no other window"
+    poll 10 eval 'xdotool windowfocus "$other" && [ "$(xdotool getwindowfocus)" = "$other" ]' ||
+        fail "the other window takes no focus"
+    poll 10 eval '[ "$(lit_outline)" = none ]' || fail "the outline stays lit without the focus"
+    poll 10 window_stays || fail "the window does not stay put"
+    local start_x=$WIN_X start_y=$WIN_Y
+    mouse_to $((WIN_X + 200 * S)) $((WIN_Y + 12 * S))
+    mouse_down 1
+    poll 10 eval '[ "$(xdotool getwindowfocus)" = "$WINDOW" ]' || fail "the press gave the window no focus: $(wm_state)"
+    mouse_by $((10 * S)) $((5 * S))
+    poll 10 position_is_now $((start_x + 10 * S)) $((start_y + 5 * S)) ||
+        fail "drag from a press into the unfocused window: at ($WIN_X, $WIN_Y), $(wm_state), expected ($((start_x + 10 * S)), $((start_y + 5 * S)))"
+    mouse_up 1
+    kill "$other_pid"
+    wait "$other_pid" 2>/dev/null
+}
+
 # The picture once at the top-left of a window of any size, black beside and below it.
 picture_once() {
     poll 30 window_drawn || fail "no frame"
@@ -194,6 +222,8 @@ if ! in_list "$MANAGER" "$MOVING"; then
 fi
 
 drag slow 10 20 15
+# Click to focus: the press into an unfocused window is the one that focuses it.
+[ "$MANAGER" = fluxbox ] && drag_from_unfocused
 drag fast 20 -7 -4
 # Towards the middle of the screen and back: managers keep windows on the screen (dwm puts
 # one back in the middle that a move would take past the right or bottom edge).
