@@ -70,13 +70,19 @@ void putChunk(std::vector<std::uint8_t>& out, const char* type,
     put32be(out, crc32Of(out.data() + start, out.size() - start));
 }
 
-std::vector<std::uint8_t> encodePng(const ImageData& image) {
+std::vector<std::uint8_t> pngStart(std::int32_t width, std::int32_t height,
+                                   std::uint8_t colourType) {
     std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> header;
-    put32be(header, std::uint32_t(image.width));
-    put32be(header, std::uint32_t(image.height));
-    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA, no interlace
+    put32be(header, std::uint32_t(width));
+    put32be(header, std::uint32_t(height));
+    header.insert(header.end(), {8, colourType, 0, 0, 0});
     putChunk(out, "IHDR", header);
+    return out;
+}
+
+std::vector<std::uint8_t> encodePng(const ImageData& image) {
+    std::vector<std::uint8_t> out = pngStart(image.width, image.height, 6); // RGBA
     std::vector<std::uint8_t> raw;
     for (std::int32_t y = 0; y < image.height; ++y) {
         raw.push_back(0); // no filter

@@ -321,12 +321,7 @@ std::vector<std::uint8_t> zlibCompress(const std::vector<std::uint8_t>& raw) {
 }
 
 std::vector<std::uint8_t> encodeCompactPng(const ImageData& image) {
-    std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> header;
-    put32be(header, std::uint32_t(image.width));
-    put32be(header, std::uint32_t(image.height));
-    header.insert(header.end(), {8, 2, 0, 0, 0}); // 8-bit RGB, no interlace
-    putChunk(out, "IHDR", header);
+    std::vector<std::uint8_t> out = pngStart(image.width, image.height, 2); // RGB
 
     const std::size_t stride = std::size_t(image.width) * 3;
     std::vector<std::uint8_t> above(stride, 0), row(stride);
