@@ -119,10 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const RawInput raw = decode(data + at, clock);
         const std::int32_t held = seen.held;
         rules.feed(raw);
-        // One raw input gives at most two events (losing focus is a leave and the loss),
-        // and losing focus or the capture releases each button still held as well.
+        // One raw input gives at most two events (losing focus is a leave and the loss), a
+        // press three (after the window was inactive its movement comes first: an enter and
+        // a move), and losing focus or the capture releases each button still held as well.
         const bool letsGo = raw.kind == RawKind::FocusLost || raw.kind == RawKind::CaptureLost;
-        check(queue.size() <= std::size_t(2 + (letsGo ? count(held) : 0)));
+        const std::size_t most = raw.kind == RawKind::ButtonDown ? 3 : 2;
+        check(queue.size() <= most + std::size_t(letsGo ? count(held) : 0));
         InputEvent e;
         while (queue.pop(e)) checkEvent(e, seen, raw);
         if (letsGo) check(seen.held == 0);
