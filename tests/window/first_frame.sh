@@ -1,18 +1,40 @@
 #!/usr/bin/env bash
-# The game's first frame under a compositing manager (xfwm4 with its compositor on): from
-# the moment the window is mapped the screen is read every millisecond until the window's
-# picture has shown for half a second, in five starts; no read may show the window's area
-# black. The desktop is a colour of its own, so that a window not yet painted is no black
-# either.
+# The game's first frame under compositing managers, each on a display of its own, both at
+# once: xfwm4 with its compositor on, and kwin_x11 (on OpenGL).
+#   first_frame.sh BUILD            both
+#   first_frame.sh BUILD MANAGER    one of them
+# From the moment the window is mapped the screen is read every millisecond until the
+# window's picture has shown for half a second, in five starts; no read may show the
+# window's area black. The desktop is a colour of its own, so that a window not yet painted
+# is no black either.
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/wm.bash"
-[ "$SERVER" = x11 ] || skip "the compositing manager is X11's"
+[ "$SERVER" = x11 ] || skip "the compositing managers are X11's"
+MANAGERS="xfwm4 kwin_x11"
+
+if [ $# -lt 2 ]; then
+    declare -A pids
+    for m in $MANAGERS; do
+        bash "$0" "$1" "$m" >"$WORK/$m.log" 2>&1 &
+        pids[$m]=$!
+    done
+    failed=""
+    for m in $MANAGERS; do
+        wait "${pids[$m]}" || failed="$failed $m"
+        echo "--- $m:"
+        cat "$WORK/$m.log"
+    done
+    [ -z "$failed" ] || fail "under$failed"
+    echo "first frame: never black: ok"
+    exit 0
+fi
+MANAGER=$2
 folder=$(copy_game "$1")
 
 start_display
 "$1/tests/xprobe" desktop 3366CC || fail "no desktop colour"
-start_wm xfwm4 "$1"
-poll 30 "$XPROBE" compositing || fail "xfwm4 does not composite: $(tail -n 3 "$WORK/wm.log")"
+start_wm "$MANAGER" "$1"
+poll 30 "$XPROBE" compositing || fail "$MANAGER does not composite: $(tail -n 3 "$WORK/wm.log")"
 for start in 1 2 3 4 5; do
     "$XPROBE" first-frames VORN 20 >"$WORK/frames.log" &
     watch=$!
@@ -28,4 +50,4 @@ for start in 1 2 3 4 5; do
     press_escape
     wait_exit || fail "exit status $?"
 done
-echo "first frame: never black under xfwm4's compositor: ok"
+echo "first frame: never black under $MANAGER's compositor: ok"

@@ -1,8 +1,9 @@
 // What the real-window tests ask of the X server that xdotool and the X utilities cannot:
 //   xprobe wm-ready SECONDS    waits until a window manager manages the screen: it holds the
 //                              root's redirect and maps a window of ours
-//   xprobe desktop RRGGBB      gives the desktop a picture of one colour, which compositing
-//                              managers paint as well (its pixmap stays after we leave)
+//   xprobe desktop RRGGBB      gives the desktop one colour: the root's picture, and a
+//                              desktop window for the managers that paint no root (kwin
+//                              shows black where no window is); both stay after we leave
 //   xprobe compositing         whether a compositing manager runs on the screen
 //   xprobe first-frames NAME SECONDS
 //                              reads the screen every millisecond from the moment the window
@@ -97,6 +98,16 @@ int desktop(Display* d, const char* rgb) {
         XChangeProperty(d, root, a, XA_PIXMAP, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&p), 1);
     }
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = c.pixel;
+    Window w = XCreateWindow(d, root, 0, 0, unsigned(DisplayWidth(d, screen)),
+                             unsigned(DisplayHeight(d, screen)), 0, CopyFromParent, InputOutput,
+                             CopyFromParent, CWBackPixel, &attributes);
+    XStoreName(d, w, "desktop");
+    Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
+    XChangeProperty(d, w, XInternAtom(d, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&type), 1);
+    XMapWindow(d, w);
     XSetCloseDownMode(d, RetainPermanent);
     XSync(d, False);
     return 0;
