@@ -18,8 +18,8 @@ BUILD=$1
 SDL=false
 ldd "$BUILD/vorn" | grep -q libSDL2 && SDL=true
 # Managers that move windows on request, and of them those that minimize.
-MOVING="openbox fluxbox twm dwm awesome xfwm4 herbstluftwm mutter"
-MINIMIZING="openbox fluxbox twm awesome xfwm4 herbstluftwm mutter"
+MOVING="openbox fluxbox twm dwm awesome xfwm4 herbstluftwm mutter kwin_x11"
+MINIMIZING="openbox fluxbox twm awesome xfwm4 herbstluftwm mutter kwin_x11"
 MANAGERS="$MOVING spectrwm none"
 $SDL && MANAGERS="$MANAGERS weston"
 
