@@ -18,6 +18,7 @@
 #include <malloc.h>
 #endif
 #if defined(SDL_VIDEO_DRIVER_X11)
+#include "platform/x11/x11_library.h"
 #include "platform/x11/x11_place.h"
 #include "platform/x11/x11_wait.h"
 
@@ -144,7 +145,9 @@ bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    const bool x11 = SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11;
+    // The shared X11 helpers call Xlib through the table that loadX11 fills.
+    const bool x11 =
+        SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11 && loadX11();
     xDisplay_ = x11 ? info.info.x11.display : nullptr;
     xWindow_ = x11 ? info.info.x11.window : 0;
     reportedX_ = x;

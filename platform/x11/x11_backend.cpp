@@ -16,6 +16,8 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 
+#include "platform/x11/x11_calls.h"
+
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <unistd.h>
@@ -115,6 +117,7 @@ bool X11Backend::openWindow(std::int32_t width, std::int32_t height) {
     timing_.start();
     closeWindow();
     if (width <= 0 || height <= 0) return false;
+    if (!loadX11()) cannotOpen("no X11 library (libX11.so.6)");
     if (!display_) display_ = XOpenDisplay(nullptr);
     if (!display_) cannotOpen("no display");
     screen_ = DefaultScreen(display_);
@@ -328,7 +331,7 @@ void X11Backend::createBand() {
     const unsigned rows = unsigned(std::min(bandRows(), height_));
     shared_ = false;
     bandRead_ = true;
-    if (XShmQueryExtension(display_)) {
+    if (loadXext() && XShmQueryExtension(display_)) {
         band_ = XShmCreateImage(display_, visual, depth, ZPixmap, nullptr, &shm_, unsigned(width_),
                                 rows);
         if (band_ && !attachSharedMemory()) {

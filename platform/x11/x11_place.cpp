@@ -2,6 +2,8 @@
 
 #include <X11/Xutil.h>
 
+#include "platform/x11/x11_calls.h"
+
 void askStaticGravity(Display* display, Window window) {
     XSizeHints size{};
     long supplied = 0;

@@ -7,6 +7,8 @@
 
 #include <X11/Xatom.h>
 
+#include "platform/x11/x11_calls.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

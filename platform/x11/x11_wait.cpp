@@ -1,5 +1,7 @@
 #include "platform/x11/x11_wait.h"
 
+#include "platform/x11/x11_calls.h"
+
 #include <poll.h>
 
 void waitForXEvents(Display* display, std::int32_t timeoutMs) {

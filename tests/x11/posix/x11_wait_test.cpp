@@ -1,6 +1,7 @@
 // GoogleTest before X's headers, whose macros (None, Bool) would rename its own names.
 #include <gtest/gtest.h>
 
+#include "platform/x11/x11_library.h"
 #include "platform/x11/x11_wait.h"
 
 #include <X11/Xlib.h>
@@ -56,6 +57,7 @@ class XWaitOnServer : public ::testing::Test {
         close(fds[0]);
         ASSERT_FALSE(number.empty()) << "Xvfb gave no display number";
         const std::string name = ":" + number;
+        ASSERT_TRUE(loadX11());
         waiter_ = XOpenDisplay(name.c_str());
         sender_ = XOpenDisplay(name.c_str());
         ASSERT_NE(waiter_, nullptr);
