@@ -6,8 +6,6 @@
 
 #include "platform/alsa/alsa_beep.h"
 
-#include "platform/core/tone.h"
-
 #include <alsa/asoundlib.h>
 
 #include <dlfcn.h>
@@ -15,12 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <thread>
-#include <vector>
-
-#include <time.h>
 
 // The library's functions the beep calls, found when it is loaded.
 struct AlsaCalls {
@@ -47,9 +40,6 @@ namespace {
 constexpr unsigned ToneRate = 44100;
 // The device's buffer: short, so that the tone's end is near the end of our writing.
 constexpr unsigned LatencyUs = 50000;
-// A device that stops taking sound must not hold the game for long.
-constexpr std::uint32_t DrainLimitMs = BeepMs + 500;
-
 std::uint32_t msSince(std::chrono::steady_clock::time_point start) {
     using namespace std::chrono;
     return std::uint32_t(duration_cast<milliseconds>(steady_clock::now() - start).count());
@@ -74,118 +64,73 @@ AlsaCalls* loadAlsa() {
 
 } // namespace
 
-// The thread's side. Only the thread touches the device; the lock guards the requests.
-struct AlsaBeep::Player {
-    std::mutex lock;
-    std::condition_variable asked;
-    bool wanted = false;      // a tone waits for the thread
-    bool busy = false;        // the thread opens, plays or drains; asked beeps are lost
-    bool unavailable = false; // no library or no device: silence from now on
-    bool closed = false;
-    AlsaCalls* alsa = nullptr;
-    snd_pcm_t* pcm = nullptr;
-    std::vector<std::int16_t> tone;
-
-    void run();
-    bool open();
-    void playTone();
-};
-
 namespace {
 
-void sleepHere(long ms) {
-    timespec left{ms / 1000, (ms % 1000) * 1000000L};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
-}
+// Opened and played on the beep player's thread only.
+class AlsaDevice final : public BeepDevice {
+  public:
+    int open() override;
+    void play(const std::vector<std::int16_t>& samples) override;
+    void close() override;
 
-} // namespace
+  private:
+    AlsaCalls* alsa_ = nullptr;
+    snd_pcm_t* pcm_ = nullptr;
+};
 
-bool AlsaBeep::Player::open() {
-    if (pcm) return true;
-    alsa = loadAlsa();
-    if (!alsa) return false;
-    const AlsaCalls& a = *alsa;
+int AlsaDevice::open() {
+    alsa_ = loadAlsa();
+    if (!alsa_) return 0;
+    const AlsaCalls& a = *alsa_;
     a.snd_lib_error_set_handler(quiet);
     snd_pcm_t* opened = nullptr;
-    if (a.snd_pcm_open(&opened, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
-        return false;
+    if (a.snd_pcm_open(&opened, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return 0;
     // ALSA converts the rate where the device has another.
     if (a.snd_pcm_set_params(opened, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1, ToneRate,
                              1, LatencyUs) < 0) {
         a.snd_pcm_close(opened);
-        return false;
+        return 0;
     }
-    pcm = opened;
-    tone = beepTone(int(ToneRate));
-    return true;
+    pcm_ = opened;
+    return int(ToneRate);
 }
 
-void AlsaBeep::Player::playTone() {
+void AlsaDevice::play(const std::vector<std::int16_t>& tone) {
     const auto start = std::chrono::steady_clock::now();
-    const AlsaCalls& a = *alsa;
-    a.snd_pcm_prepare(pcm);
+    const AlsaCalls& a = *alsa_;
+    a.snd_pcm_prepare(pcm_);
     const std::int16_t* samples = tone.data();
     snd_pcm_uframes_t left = tone.size();
-    while (left > 0 && msSince(start) < DrainLimitMs) {
-        snd_pcm_sframes_t written = a.snd_pcm_writei(pcm, samples, left);
+    while (left > 0 && msSince(start) < BeepDrainLimitMs) {
+        snd_pcm_sframes_t written = a.snd_pcm_writei(pcm_, samples, left);
         if (written == -EAGAIN) {
-            a.snd_pcm_wait(pcm, 10);
+            a.snd_pcm_wait(pcm_, 10);
             continue;
         }
-        if (written < 0 && a.snd_pcm_recover(pcm, int(written), 1) < 0) break;
+        if (written < 0 && a.snd_pcm_recover(pcm_, int(written), 1) < 0) break;
         if (written < 0) continue;
         samples += written;
         left -= snd_pcm_uframes_t(written);
     }
     // A tone shorter than the device's buffer has not started by itself.
-    if (a.snd_pcm_state(pcm) == SND_PCM_STATE_PREPARED) a.snd_pcm_start(pcm);
+    if (a.snd_pcm_state(pcm_) == SND_PCM_STATE_PREPARED) a.snd_pcm_start(pcm_);
     // Until the device has played what it holds.
-    while (msSince(start) < DrainLimitMs && a.snd_pcm_state(pcm) == SND_PCM_STATE_RUNNING) {
+    while (msSince(start) < BeepDrainLimitMs && a.snd_pcm_state(pcm_) == SND_PCM_STATE_RUNNING) {
         snd_pcm_sframes_t queued = 0;
-        if (a.snd_pcm_delay(pcm, &queued) < 0 || queued <= 0) break;
-        sleepHere(std::clamp(long(queued) * 1000 / long(ToneRate), 1L, 10L));
+        if (a.snd_pcm_delay(pcm_, &queued) < 0 || queued <= 0) break;
+        const long ms = std::clamp(long(queued) * 1000 / long(ToneRate), 1L, 10L);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
-    a.snd_pcm_drop(pcm);
+    a.snd_pcm_drop(pcm_);
 }
 
-void AlsaBeep::Player::run() {
-    std::unique_lock<std::mutex> held(lock);
-    for (;;) {
-        asked.wait(held, [this] { return wanted; });
-        wanted = false;
-        held.unlock();
-        const bool opened = open();
-        if (opened) playTone();
-        held.lock();
-        busy = false;
-        if (!opened) unavailable = true;
-    }
+void AlsaDevice::close() {
+    alsa_->snd_pcm_close(pcm_);
+    pcm_ = nullptr;
 }
 
-void AlsaBeep::play(const std::function<void(std::int32_t)>& sleepMs) {
-    const auto start = std::chrono::steady_clock::now();
-    if (!player_) {
-        // Never freed: a thread that a device holds may still use it at the exit.
-        player_ = new Player;
-        std::thread([player = player_] { player->run(); }).detach();
-    }
-    {
-        std::lock_guard<std::mutex> held(player_->lock);
-        if (!player_->busy && !player_->unavailable && !player_->closed) {
-            player_->busy = player_->wanted = true;
-            player_->asked.notify_one();
-        }
-    }
-    const std::uint32_t elapsed = msSince(start);
-    if (elapsed < BeepMs) sleepMs(std::int32_t(BeepMs - elapsed));
-}
+} // namespace
 
-void AlsaBeep::close() {
-    if (!player_) return;
-    std::lock_guard<std::mutex> held(player_->lock);
-    player_->closed = true;
-    if (player_->busy || !player_->pcm) return;
-    player_->alsa->snd_pcm_close(player_->pcm);
-    player_->pcm = nullptr;
+std::unique_ptr<BeepDevice> alsaBeepDevice() {
+    return std::make_unique<AlsaDevice>();
 }

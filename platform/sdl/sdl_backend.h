@@ -3,6 +3,7 @@
 // The SDL2 backend's own state; nothing outside platform/sdl includes this.
 
 #include "platform/backend.h"
+#include "platform/core/beep_player.h"
 #include "platform/core/move_requests.h"
 #include "platform/core/present_timing.h"
 
@@ -10,9 +11,8 @@
 #include <SDL_syswm.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
-
-struct SdlBeep;
 
 class SdlBackend final : public Backend {
   public:
@@ -90,5 +90,5 @@ class SdlBackend final : public Backend {
     bool captured_ = false; // the pointer kept for a press
     std::int32_t wheel_ = 0;
 
-    SdlBeep* beep_ = nullptr; // made at the first beep; its thread lives until the exit
+    std::unique_ptr<BeepPlayer> beep_; // made at the first beep
 };

@@ -139,7 +139,7 @@ class WaylandBackend final : public Backend {
 
     WaylandInput input_;
     PixelRect dragArea_ = NoPixels; // in picture pixels
-    AlsaBeep beep_;
+    BeepPlayer beep_{alsaBeepDevice()};
     std::int32_t scrollDiscrete_ = 0; // notches of the turn that comes next
     bool mayRead_ = true;             // read the connection at the next pump
 };

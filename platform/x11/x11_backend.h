@@ -114,5 +114,5 @@ class X11Backend final : public Backend, private X11Queries {
     const ImageData* icon_ = nullptr;
     PresentTiming timing_;
 
-    AlsaBeep beep_;
+    BeepPlayer beep_{alsaBeepDevice()};
 };
