@@ -19,7 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -650,9 +650,7 @@ bool WaylandBackend::pumpInput(InputRules& rules) {
 void WaylandBackend::sleepMs(std::int32_t ms) {
     if (ms <= 0) return;
     mayRead_ = true;
-    timespec left{ms / 1000, long(ms % 1000) * 1000000L};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 void WaylandBackend::waitForInput(std::int32_t timeoutMs) {

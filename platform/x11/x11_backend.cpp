@@ -23,12 +23,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
+#include <thread>
 #include <utility>
 
 #if defined(__GLIBC__)
@@ -581,9 +580,7 @@ void X11Backend::growPicture(int width, int height) {
 void X11Backend::sleepMs(std::int32_t ms) {
     if (ms <= 0) return;
     mayRead_ = true;
-    timespec left{ms / 1000, long(ms % 1000) * 1000000L};
-    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 void X11Backend::waitForInput(std::int32_t timeoutMs) {
