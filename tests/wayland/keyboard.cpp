@@ -10,19 +10,12 @@
 // NAME: an X11 keysym name (a, space, Return, Escape, F1, Shift_L, slash, ...).
 
 #include "virtual-keyboard-client-protocol.h"
+#include "virtual_device.h"
 
-#include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
 #include <sys/mman.h>
-#include <time.h>
 #include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -36,21 +29,11 @@ struct Keyboard {
 void global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
             std::uint32_t) {
     auto& keyboard = *static_cast<Keyboard*>(data);
-    if (std::strcmp(interface, wl_seat_interface.name) == 0 && !keyboard.seat)
-        keyboard.seat =
-            static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-    else if (std::strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0)
-        keyboard.manager = static_cast<zwp_virtual_keyboard_manager_v1*>(
-            wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
+    bindFirst(registry, name, interface, wl_seat_interface, 1, keyboard.seat);
+    bindFirst(registry, name, interface, zwp_virtual_keyboard_manager_v1_interface, 1,
+              keyboard.manager);
 }
-void globalRemove(void*, wl_registry*, std::uint32_t) {}
-const wl_registry_listener registryListener = {global, globalRemove};
-
-std::uint32_t nowMs() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::uint32_t(now.tv_sec * 1000 + now.tv_nsec / 1'000'000);
-}
+const wl_registry_listener registryListener = {global, ignoreGlobalRemove};
 
 // The keymap as text in memory of its own, handed to the compositor.
 bool sendKeymap(const Keyboard& keyboard) {
@@ -92,12 +75,6 @@ bool run(const Keyboard& keyboard, const std::vector<std::string>& words, std::s
     const std::string& command = words[at];
     const std::string argument = at + 1 < words.size() ? words[at + 1] : "";
     at += 2;
-    if (command == "sleep") {
-        const int ms = std::atoi(argument.c_str());
-        const timespec pause = {ms / 1000, (ms % 1000) * 1'000'000L};
-        nanosleep(&pause, nullptr);
-        return true;
-    }
     const std::uint32_t code = codeOf(keyboard, argument);
     if (!code) return false;
     if (command == "key" || command == "down") press(keyboard, code, true);
@@ -105,45 +82,15 @@ bool run(const Keyboard& keyboard, const std::vector<std::string>& words, std::s
     return command == "key" || command == "down" || command == "up";
 }
 
-std::vector<std::string> split(const char* line) {
-    std::vector<std::string> words;
-    std::string word;
-    for (const char* c = line;; ++c) {
-        if (*c && *c != ' ' && *c != '\t' && *c != '\n') {
-            word += *c;
-        } else {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-            if (!*c) return words;
-        }
-    }
-}
-
-bool runAll(wl_display* display, const Keyboard& keyboard, const std::vector<std::string>& words) {
-    for (std::size_t at = 0; at < words.size();) {
-        const std::string command = words[at];
-        if (!run(keyboard, words, at)) {
-            std::fprintf(stderr, "vorn_wayland_keyboard: cannot do %s\n", command.c_str());
-            return false;
-        }
-    }
-    return wl_display_roundtrip(display) != -1;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    wl_display* display = wl_display_connect(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "vorn_wayland_keyboard: no Wayland display\n");
-        return 1;
-    }
+    const char* program = "vorn_wayland_keyboard";
     Keyboard keyboard;
-    wl_registry* registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &registryListener, &keyboard);
-    wl_display_roundtrip(display);
+    wl_display* display = connectWithGlobals(program, registryListener, &keyboard, 1);
+    if (!display) return 1;
     if (!keyboard.manager || !keyboard.seat) {
-        std::fprintf(stderr, "vorn_wayland_keyboard: the compositor offers no virtual keyboard\n");
+        std::fprintf(stderr, "%s: the compositor offers no virtual keyboard\n", program);
         return 1;
     }
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
@@ -151,7 +98,7 @@ int main(int argc, char** argv) {
     keyboard.keymap =
         context ? xkb_keymap_new_from_names(context, &us, XKB_KEYMAP_COMPILE_NO_FLAGS) : nullptr;
     if (!keyboard.keymap) {
-        std::fprintf(stderr, "vorn_wayland_keyboard: no US keymap (xkb-data)\n");
+        std::fprintf(stderr, "%s: no US keymap (xkb-data)\n", program);
         return 1;
     }
     keyboard.device =
@@ -159,17 +106,10 @@ int main(int argc, char** argv) {
     // The device is on the seat before the first command, so clients see a keyboard.
     if (!sendKeymap(keyboard) || wl_display_roundtrip(display) == -1) return 1;
 
-    if (argc > 1) {
-        std::vector<std::string> words(argv + 1, argv + argc);
-        return runAll(display, keyboard, words) ? 0 : 1;
-    }
-    char line[4096];
-    while (std::fgets(line, sizeof line, stdin)) {
-        if (!runAll(display, keyboard, split(line))) return 1;
-        std::printf("ok\n");
-        std::fflush(stdout);
-    }
+    const int status =
+        runCommands(program, display, argc, argv,
+                    [&](const auto& words, std::size_t& at) { return run(keyboard, words, at); });
     zwp_virtual_keyboard_v1_destroy(keyboard.device);
     wl_display_roundtrip(display);
-    return 0;
+    return status;
 }

@@ -12,16 +12,7 @@
 // Buttons: 1 left, 2 middle, 3 right.
 
 #include "virtual-pointer-client-protocol.h"
-
-#include <wayland-client.h>
-
-#include <time.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
-#include <vector>
+#include "virtual_device.h"
 
 namespace {
 
@@ -57,25 +48,13 @@ const wl_output_listener outputListener = {.geometry = geometry,
 void global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
             std::uint32_t) {
     auto& pointer = *static_cast<Pointer*>(data);
-    if (std::strcmp(interface, wl_seat_interface.name) == 0 && !pointer.seat)
-        pointer.seat =
-            static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-    else if (std::strcmp(interface, wl_output_interface.name) == 0 && !pointer.output) {
-        pointer.output =
-            static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 2));
+    bindFirst(registry, name, interface, wl_seat_interface, 1, pointer.seat);
+    if (bindFirst(registry, name, interface, wl_output_interface, 2, pointer.output))
         wl_output_add_listener(pointer.output, &outputListener, &pointer);
-    } else if (std::strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0)
-        pointer.manager = static_cast<zwlr_virtual_pointer_manager_v1*>(
-            wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
+    bindFirst(registry, name, interface, zwlr_virtual_pointer_manager_v1_interface, 1,
+              pointer.manager);
 }
-void globalRemove(void*, wl_registry*, std::uint32_t) {}
-const wl_registry_listener registryListener = {global, globalRemove};
-
-std::uint32_t nowMs() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return std::uint32_t(now.tv_sec * 1000 + now.tv_nsec / 1'000'000);
-}
+const wl_registry_listener registryListener = {global, ignoreGlobalRemove};
 
 // Linux's codes of the left, middle and right buttons.
 std::uint32_t buttonCode(int button) {
@@ -131,75 +110,32 @@ bool run(const Pointer& pointer, const std::vector<std::string>& words, std::siz
     } else if (command == "wheel") {
         wheel(pointer, number(at + 1));
         at += 2;
-    } else if (command == "sleep") {
-        const int ms = number(at + 1);
-        const timespec pause = {ms / 1000, (ms % 1000) * 1'000'000L};
-        nanosleep(&pause, nullptr);
-        at += 2;
     } else {
         return false;
     }
     return true;
 }
 
-std::vector<std::string> split(const char* line) {
-    std::vector<std::string> words;
-    std::string word;
-    for (const char* c = line;; ++c) {
-        if (*c && *c != ' ' && *c != '\t' && *c != '\n') {
-            word += *c;
-        } else {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-            if (!*c) return words;
-        }
-    }
-}
-
-// runAll: every command of WORDS, then a round trip; false on an unknown one or a lost
-// connection.
-bool runAll(wl_display* display, const Pointer& pointer, const std::vector<std::string>& words) {
-    for (std::size_t at = 0; at < words.size();) {
-        if (!run(pointer, words, at)) {
-            std::fprintf(stderr, "vorn_wayland_pointer: no command %s\n", words[at].c_str());
-            return false;
-        }
-    }
-    return wl_display_roundtrip(display) != -1;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    wl_display* display = wl_display_connect(nullptr);
-    if (!display) {
-        std::fprintf(stderr, "vorn_wayland_pointer: no Wayland display\n");
-        return 1;
-    }
+    const char* program = "vorn_wayland_pointer";
     Pointer pointer;
-    wl_registry* registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &registryListener, &pointer);
-    wl_display_roundtrip(display);
-    wl_display_roundtrip(display);
+    // The second round trip brings the output's mode.
+    wl_display* display = connectWithGlobals(program, registryListener, &pointer, 2);
+    if (!display) return 1;
     if (!pointer.manager || !pointer.output || pointer.modeWidth <= 0) {
-        std::fprintf(stderr, "vorn_wayland_pointer: the compositor offers no virtual pointer\n");
+        std::fprintf(stderr, "%s: the compositor offers no virtual pointer\n", program);
         return 1;
     }
     pointer.device =
         zwlr_virtual_pointer_manager_v1_create_virtual_pointer(pointer.manager, pointer.seat);
     if (wl_display_roundtrip(display) == -1) return 1;
 
-    if (argc > 1) {
-        std::vector<std::string> words(argv + 1, argv + argc);
-        return runAll(display, pointer, words) ? 0 : 1;
-    }
-    char line[4096];
-    while (std::fgets(line, sizeof line, stdin)) {
-        if (!runAll(display, pointer, split(line))) return 1;
-        std::printf("ok\n");
-        std::fflush(stdout);
-    }
+    const int status =
+        runCommands(program, display, argc, argv,
+                    [&](const auto& words, std::size_t& at) { return run(pointer, words, at); });
     zwlr_virtual_pointer_v1_destroy(pointer.device);
     wl_display_roundtrip(display);
-    return 0;
+    return status;
 }
