@@ -15,15 +15,19 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A folder with the game's pictures that is both the working and the executable folder.
+// A folder with the game's pictures that is both the working and the executable folder; the
+// process's own, as another run of the benchmarks at the same time would remove a shared one.
 struct GameFolder {
-    fs::path dir = fs::temp_directory_path() / "vorn_bench";
+    fs::path dir = fs::temp_directory_path() / ("vorn_bench." + std::to_string(getpid()));
     fs::path previous = fs::current_path();
 
     GameFolder() {
@@ -177,7 +181,12 @@ void BM_LoadBmp640x480x24(benchmark::State& state) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     Image image = createImage(640, 480, 0);
-    for (auto _ : state) benchmark::DoNotOptimize(loadBmp(path.string().c_str(), image));
+    for (auto _ : state) {
+        if (!loadBmp(path.string().c_str(), image)) {
+            state.SkipWithError("the picture did not load");
+            break;
+        }
+    }
     destroyImage(image);
 }
 
