@@ -32,9 +32,8 @@ constexpr EvdevToPc EvdevExtended[] = {
     {127, 0x5D}, // Menu
 };
 
-// The keysyms of keys that give a control character, and of Up.
-constexpr std::uint32_t KeysymBackSpace = 0xFF08, KeysymTab = 0xFF09, KeysymReturn = 0xFF0D,
-                        KeysymEscape = 0xFF1B, KeysymKeypadEnter = 0xFF8D, KeysymUp = 0xFF52;
+// The keysyms that tell an evdev numbering.
+constexpr std::uint32_t KeysymEscape = 0xFF1B, KeysymUp = 0xFF52;
 
 // An evdev numbering has the Linux key codes plus 8.
 constexpr std::uint32_t EvdevOffset = 8;
@@ -166,23 +165,6 @@ std::int32_t pcScancodeFromEvdev(std::uint32_t code) {
     for (const EvdevToPc& key : EvdevExtended)
         if (key.evdev == code) return key.scancode;
     return 0;
-}
-
-std::int32_t keyCharacter(std::uint32_t unshiftedKeysym) {
-    switch (unshiftedKeysym) {
-    case KeysymReturn:
-    case KeysymKeypadEnter:
-        return 13;
-    case KeysymEscape:
-        return 27;
-    case KeysymBackSpace:
-        return 8;
-    case KeysymTab:
-        return 9;
-    default:
-        // The keysyms of printable ASCII are the characters themselves.
-        return unshiftedKeysym >= 32 && unshiftedKeysym < 127 ? std::int32_t(unshiftedKeysym) : 0;
-    }
 }
 
 std::int32_t pcScancodeOfKey(std::uint32_t keycode, std::uint32_t unshiftedKeysym,

@@ -11,10 +11,6 @@
 // not map.
 std::int32_t pcScancodeFromEvdev(std::uint32_t code);
 
-// The character a key gives without any shift state, from its unshifted keysym: its ASCII
-// character, 13 for Enter, 27 for Escape, 8 for Backspace, 9 for Tab, else 0.
-std::int32_t keyCharacter(std::uint32_t unshiftedKeysym);
-
 // PC set-1 scancode of a key of an X keymap (X11's, or one that a Wayland compositor or a
 // virtual keyboard sends), by its keycode. evdevKeycodes: the keymap numbers its keys as
 // Linux's evdev does plus 8, as every Linux X server with the evdev or libinput driver,

@@ -17,12 +17,6 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#if defined(SDL_VIDEO_DRIVER_X11)
-#include "platform/x11/x11_library.h"
-#include "platform/x11/x11_place.h"
-#include "platform/x11/x11_wait.h"
-
-#endif
 
 namespace {
 
@@ -137,21 +131,15 @@ bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
     window_ = SDL_CreateWindow("VORN", x, y, width, height,
                                SDL_WINDOW_BORDERLESS | (onX11 ? SDL_WINDOW_HIDDEN : 0));
     if (!window_) cannotOpen(SDL_GetError());
-    // The system's own events tell where the pointer was at each of them.
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // The game reads keys, never text: no input method is asked about each key, nor
     // pumped with every event pump.
     SDL_StopTextInput();
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    // The shared X11 helpers call Xlib through the table that loadX11 fills.
-    const bool x11 =
-        SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11 && loadX11();
+    const bool x11 = SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11;
     xDisplay_ = x11 ? info.info.x11.display : nullptr;
     xWindow_ = x11 ? info.info.x11.window : 0;
-    reportedX_ = x;
-    reportedY_ = y;
 #endif
     // Where SDL cannot give the window a picture, the game would run unseen; a surface of
     // colour indices (a display of 8 bits) would show it black.
@@ -215,26 +203,12 @@ void SdlBackend::sleepMs(std::int32_t ms) {
 void SdlBackend::waitForInput(std::int32_t timeoutMs) {
     if (!window_) return;
     mayPump_ = true; // what ends the wait is taken at once
-#if defined(SDL_VIDEO_DRIVER_X11)
-    // SDL's own wait sends the window a wakeup through the X server for every event it
-    // takes while waiting: a round trip per input. Waiting on the connection costs none.
-    if (xDisplay_) {
-        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
-        // As the X11 backend's wait: no read again where nothing can wait but on the socket.
-        if (std::exchange(drained_, false) && NextRequest(xDisplay_) == readUpTo_ &&
-            XQLength(xDisplay_) == 0)
-            sleepOnXConnection(xDisplay_, timeoutMs);
-        else
-            waitForXEvents(xDisplay_, timeoutMs);
-        timing_.waitEnded();
-        return;
-    }
-#endif
     // Without an event argument SDL only waits; the event stays queued for pumpInput.
     if (timeoutMs < 0)
         SDL_WaitEvent(nullptr);
     else
         SDL_WaitEventTimeout(nullptr, timeoutMs);
+    timing_.waitEnded();
 }
 
 void SdlBackend::exitProgram(std::int32_t status) {
@@ -249,13 +223,6 @@ void SdlBackend::windowPosition(std::int32_t& x, std::int32_t& y) {
         return;
     }
     if (moves_.latest(x, y, SDL_GetTicks())) return;
-#if defined(SDL_VIDEO_DRIVER_X11)
-    if (xDisplay_) {
-        x = reportedX_;
-        y = reportedY_;
-        return;
-    }
-#endif
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(window_, &wx, &wy);
     x = wx;
@@ -264,37 +231,19 @@ void SdlBackend::windowPosition(std::int32_t& x, std::int32_t& y) {
 
 void SdlBackend::moveWindow(std::int32_t x, std::int32_t y) {
     if (!window_) return;
+    // SDL waits up to 100 ms for the window to move: a move to where it is, or is going
+    // already (a drag moves it to where it is after the pointer's every step), asks nothing.
+    std::int32_t atX = 0, atY = 0;
+    windowPosition(atX, atY);
+    if (atX == x && atY == y) return;
     moves_.requested(x, y, SDL_GetTicks());
-#if defined(SDL_VIDEO_DRIVER_X11)
-    // SDL's own move subtracts a frame it may not know yet, and waits up to 100 ms for the
-    // manager to have moved the window.
-    if (xDisplay_) {
-        XMoveWindow(xDisplay_, xWindow_, x, y);
-        XFlush(xDisplay_);
-        return;
-    }
-#endif
-    SDL_SetWindowPosition(window_, x, y);
+    // SDL places the manager's frame there, less the frame's size as far as the manager has
+    // told it: the position we ask for is the window's own, which the frame only surrounds
+    // (on X11 its gravity says so).
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+    SDL_SetWindowPosition(window_, x + left, y + top);
 }
-
-#if defined(SDL_VIDEO_DRIVER_X11)
-// As the X11 backend's window: a position asked for and read back is the window's own corner
-// (static gravity), and it is transient for the desktop, which tiling managers float at its
-// one size (SDL makes it so itself only where the server knows no Motif hints).
-void SdlBackend::describeX11Window() {
-    askStaticGravity(xDisplay_, xWindow_);
-    XSetTransientForHint(xDisplay_, xWindow_, DefaultRootWindow(xDisplay_));
-}
-
-void SdlBackend::configured(const XConfigureEvent& event) {
-    int x = 0, y = 0;
-    if (!configuredCorner(xDisplay_, xWindow_, event, x, y)) return;
-    if (x == reportedX_ && y == reportedY_) return;
-    if (!moves_.reported(x, y, SDL_GetTicks())) return;
-    reportedX_ = x;
-    reportedY_ = y;
-}
-#endif
 
 void SdlBackend::minimize() {
     if (window_) SDL_MinimizeWindow(window_);

@@ -44,9 +44,9 @@ class SdlBackend final : public Backend {
     RawInput pointerNow(RawKind kind, std::uint32_t timeMs) const;
     void takeCorePointerEvents();
 #if defined(SDL_VIDEO_DRIVER_X11)
+    // Where SDL's window is an X window (sdl_x11.cpp).
     void describeX11Window();
-    void configured(const XConfigureEvent& event);
-    void measureFrame();
+    RawInput xPointerNow(RawKind kind, std::uint32_t timeMs) const;
     void movedTo(RawInput at, unsigned int buttonState, InputRules& rules);
 #endif
     void followPress(const InputRules& rules);
@@ -62,14 +62,6 @@ class SdlBackend final : public Backend {
 #if defined(SDL_VIDEO_DRIVER_X11)
     Display* xDisplay_ = nullptr; // the window's X connection, where it has one
     Window xWindow_ = 0;
-    // Where the window's last ConfigureNotify put it.
-    std::int32_t reportedX_ = 0, reportedY_ = 0;
-    // Where the window lies in the manager's frame (measureFrame).
-    int frameX_ = 0, frameY_ = 0;
-    // Since the last wait the connection was read to its end, when the next request was
-    // readUpTo_.
-    bool drained_ = false;
-    unsigned long readUpTo_ = 0;
 #endif
     // The pointer comes from the X events themselves, which carry its desktop and window
     // position of their own moment; else from SDL's events.

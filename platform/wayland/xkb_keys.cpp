@@ -1,5 +1,6 @@
 #include "platform/wayland/xkb_keys.h"
 
+#include "platform/core/key_characters.h"
 #include "platform/core/linux_keys.h"
 
 #include <xkbcommon/xkbcommon.h>
@@ -131,7 +132,7 @@ KeyFacts XkbKeys::key(std::uint32_t code) {
     const std::uint32_t keysym =
         layout == XKB_LAYOUT_INVALID ? 0 : unshiftedKeysym(keycode, layout);
     facts.scancode = pcScancodeOfKey(keycode, keysym, evdev_);
-    facts.character = keyCharacter(keysym);
+    facts.character = keyCharacter(facts.scancode, keysym);
     facts.repeats = x->xkb_keymap_key_repeats(keymap_, keycode) == 1;
     return facts;
 }

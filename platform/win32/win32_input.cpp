@@ -2,19 +2,19 @@
 
 #include "platform/win32/win32_backend.h"
 
+#include "platform/core/key_characters.h"
+
 #include <windowsx.h>
 
 namespace {
 
-// The character a key gives without any shift state: what its key cap says in ASCII.
-std::int32_t keyCharacter(WPARAM virtualKey) {
+// What the key cap of a key shows unshifted; Windows names letter keys by their capitals.
+std::uint32_t unshiftedSymbol(WPARAM virtualKey) {
     // The high bit marks a dead key, which gives no character of its own.
     const UINT mapped = MapVirtualKeyA(UINT(virtualKey), MAPVK_VK_TO_CHAR);
     if (mapped & 0x80000000u) return 0;
-    const std::int32_t c = std::int32_t(mapped & 0xFFFF);
-    if (c >= 'A' && c <= 'Z') return c - 'A' + 'a';
-    if (c == 8 || c == 9 || c == 13 || c == 27) return c;
-    return c >= 32 && c < 127 ? c : 0;
+    const std::uint32_t c = mapped & 0xFFFF;
+    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
 }
 
 bool pointerInsideWindow(HWND window, std::int32_t width, std::int32_t height) {
@@ -177,7 +177,7 @@ void Win32Backend::keyMessage(bool down, WPARAM wParam, LPARAM lParam) {
     raw.kind = down ? RawKind::KeyDown : RawKind::KeyUp;
     raw.timeMs = DWORD(GetMessageTime());
     raw.code = std::int32_t((lParam >> 16) & 0xFF);
-    raw.character = keyCharacter(wParam);
+    raw.character = keyCharacter(raw.code, unshiftedSymbol(wParam));
     raw.repeat = down && (lParam & (LPARAM(1) << 30)) != 0;
     add(raw);
 }

@@ -1,5 +1,6 @@
 #include "platform/x11/x11_input.h"
 
+#include "platform/core/x_buttons.h"
 #include "platform/x11/x11_keys.h"
 
 namespace {
@@ -47,19 +48,6 @@ X11EventUse useOfEvent(const XEvent& event, Window window, int shmCompletion) {
     }
 }
 
-std::int32_t xButtonCode(unsigned xButton) {
-    switch (xButton) {
-    case Button1:
-        return ButtonLeft;
-    case Button2:
-        return ButtonMiddle;
-    case Button3:
-        return ButtonRight;
-    default:
-        return 0;
-    }
-}
-
 void X11Input::reset(std::int32_t width, std::int32_t height) {
     width_ = width;
     height_ = height;
@@ -81,7 +69,7 @@ void X11Input::translate(const XEvent* events, std::size_t count, const X11Atoms
             raw.kind = RawKind::PointerMove;
             raw.timeMs = lastTimeMs_;
             pointerAt(raw, m.x, m.y, m.x_root, m.y_root);
-            raw.buttonsDown = buttonsOf(m.state);
+            raw.buttonsDown = xButtonsDown(m.state);
             rules.feed(raw);
             break;
         }
@@ -145,14 +133,6 @@ void X11Input::pointerAt(RawInput& raw, int windowX, int windowY, int desktopX,
     raw.pointerInside = windowX >= 0 && windowY >= 0 && windowX < width_ && windowY < height_;
 }
 
-std::int32_t buttonsOf(unsigned state) {
-    std::int32_t down = 0;
-    if (state & Button1Mask) down |= ButtonLeft;
-    if (state & Button2Mask) down |= ButtonMiddle;
-    if (state & Button3Mask) down |= ButtonRight;
-    return down;
-}
-
 // A fact with nothing but its kind and the time of the last event.
 void X11Input::fact(RawKind kind, InputRules& rules) const {
     RawInput raw;
@@ -204,7 +184,7 @@ void X11Input::keyFact(const XKeyEvent& event, RawKind kind, bool repeat, X11Que
     raw.kind = kind;
     raw.timeMs = lastTimeMs_;
     raw.code = pcScancodeOfKey(event.keycode, keysym, queries.evdevKeycodes());
-    raw.character = keyCharacter(keysym);
+    raw.character = keyCharacter(raw.code, std::uint32_t(keysym));
     raw.repeat = repeat;
     rules.feed(raw);
 }

@@ -11,11 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// Our code of an X pointer button; 0 for the rest (4 to 7 are the wheels).
-std::int32_t xButtonCode(unsigned xButton);
-// Our codes of the buttons an event's state says are down, or-ed.
-std::int32_t buttonsOf(unsigned state);
-
 // What the backend makes of an event of its connection before input sees it: the server
 // has read a picture put through shared memory (shmCompletion, -1 without), the window was
 // placed, the keyboard changed, the window destroyed, nothing of ours, or input.

@@ -1,17 +1,6 @@
 #include "platform/x11/x11_place.h"
 
-#include <X11/Xutil.h>
-
 #include "platform/x11/x11_calls.h"
-
-void askStaticGravity(Display* display, Window window) {
-    XSizeHints size{};
-    long supplied = 0;
-    XGetWMNormalHints(display, window, &size, &supplied);
-    size.flags |= PWinGravity;
-    size.win_gravity = StaticGravity;
-    XSetWMNormalHints(display, window, &size);
-}
 
 bool configuredCorner(Display* display, Window window, const XConfigureEvent& event, int& x,
                       int& y) {

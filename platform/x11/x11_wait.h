@@ -1,7 +1,6 @@
 #pragma once
 
-// Sleeping on an Xlib connection until an event comes; shared by the X11 backend and by the
-// SDL backend on X11, which waits on its window's connection itself.
+// Sleeping on an Xlib connection until an event comes.
 
 #include <X11/Xlib.h>
 

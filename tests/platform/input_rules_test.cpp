@@ -1,4 +1,5 @@
 #include "platform/core/input_rules.h"
+#include "platform/core/linux_keys.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 
@@ -672,60 +673,74 @@ TEST(PlatformInput, AnEscapeTapWithinOnePumpIsSeen) {
     installBackend(nullptr);
 }
 
-struct UsbCase {
-    std::int32_t usage;
-    std::int32_t scancode;
+struct SameKey {
+    const char* name;
+    std::int32_t usbUsage;   // as SDL numbers the key
+    std::uint32_t evdevCode; // as Linux numbers it, for the X11 and Wayland backends
 };
 
-TEST(PcScancode, FromUsbUsage) {
-    const UsbCase cases[] = {
-        {4, 0x1E},
-        {5, 0x30},
-        {16, 0x32},
-        {20, 0x10},
-        {29, 0x2C},
-        {30, 0x02},
-        {38, 0x0A},
-        {39, 0x0B},
-        {40, 0x1C},
-        {41, 0x01},
-        {42, 0x0E},
-        {43, 0x0F},
-        {44, 0x39},
-        {45, 0x0C},
-        {51, 0x27},
-        {53, 0x29},
-        {56, 0x35},
-        {58, 0x3B},
-        {67, 0x44},
-        {68, 0x57},
-        {69, 0x58},
-        {73, 0x52},
-        {74, 0x47},
-        {75, 0x49},
-        {76, 0x53},
-        {77, 0x4F},
-        {78, 0x51},
-        {79, 0x4D},
-        {80, 0x4B},
-        {81, 0x50},
-        {82, 0x48},
-        {86, 0x4A},
-        {88, 0x1C},
-        {89, 0x4F},
-        {98, 0x52},
-        {224, 0x1D},
-        {225, 0x2A},
-        {226, 0x38},
-        {228, 0x1D},
-        {229, 0x36},
-        {230, 0x38},
-        // Not keys we map.
-        {0, 0},
-        {1, 0},
-        {-5, 0},
-        {232, 0},
-        {1 << 20, 0},
+// A key gives the game one scancode whichever backend reads it: the key's numbers of the
+// USB HID usage tables and of Linux's input-event-codes.h, not our tables.
+TEST(PcScancode, AKeyGivesOneCodeFromUsbAndFromEvdev) {
+    const SameKey keys[] = {
+        {"a", 4, 30},
+        {"q", 20, 16},
+        {"z", 29, 44},
+        {"1", 30, 2},
+        {"0", 39, 11},
+        {"Enter", 40, 28},
+        {"Escape", 41, 1},
+        {"Backspace", 42, 14},
+        {"Tab", 43, 15},
+        {"space", 44, 57},
+        {"minus", 45, 12},
+        {"backslash", 49, 43},
+        {"non-US hash", 50, 43},
+        {"semicolon", 51, 39},
+        {"grave", 53, 41},
+        {"slash", 56, 53},
+        {"Caps Lock", 57, 58},
+        {"F1", 58, 59},
+        {"F10", 67, 68},
+        {"F11", 68, 87},
+        {"F12", 69, 88},
+        {"Scroll Lock", 71, 70},
+        {"Insert", 73, 110},
+        {"Home", 74, 102},
+        {"Page Up", 75, 104},
+        {"Delete", 76, 111},
+        {"End", 77, 107},
+        {"Page Down", 78, 109},
+        {"Right", 79, 106},
+        {"Left", 80, 105},
+        {"Down", 81, 108},
+        {"Up", 82, 103},
+        {"Num Lock", 83, 69},
+        {"keypad slash", 84, 98},
+        {"keypad minus", 86, 74},
+        {"keypad Enter", 88, 96},
+        {"keypad 1", 89, 79},
+        {"keypad 0", 98, 82},
+        {"ISO extra key", 100, 86},
+        {"Menu", 101, 127},
+        {"left Ctrl", 224, 29},
+        {"left Shift", 225, 42},
+        {"left Alt", 226, 56},
+        {"left Windows", 227, 125},
+        {"right Ctrl", 228, 97},
+        {"right Shift", 229, 54},
+        {"right Alt", 230, 100},
+        {"right Windows", 231, 126},
     };
-    for (const UsbCase& c : cases) EXPECT_EQ(pcScancodeFromUsb(c.usage), c.scancode) << c.usage;
+    for (const SameKey& k : keys) {
+        SCOPED_TRACE(k.name);
+        EXPECT_NE(pcScancodeFromUsb(k.usbUsage), 0);
+        EXPECT_EQ(pcScancodeFromUsb(k.usbUsage), pcScancodeFromEvdev(k.evdevCode));
+    }
+}
+
+TEST(PcScancode, UsagesOfNoKeyWeMapGiveNone) {
+    // Nothing, an error roll-over, Pause (no one-byte code), and beyond the table.
+    for (std::int32_t usage : {0, 1, -5, 72, 232, 1 << 20})
+        EXPECT_EQ(pcScancodeFromUsb(usage), 0) << usage;
 }

@@ -13,50 +13,48 @@ struct KeyCase {
     unsigned keycode; // as an evdev server numbers the key
     unsigned long keysym;
     std::int32_t scancode; // PC set 1
-    std::int32_t character;
 };
 
 // What a US keyboard on Xvfb or an evdev/libinput server sends, and the code the game
 // must see: written from the PC keyboard's table, not from ours.
 const KeyCase EvdevKeys[] = {
-    {"Escape", 9, XK_Escape, 0x01, 27},
-    {"1", 10, XK_1, 0x02, '1'},
-    {"0", 19, XK_0, 0x0B, '0'},
-    {"Backspace", 22, XK_BackSpace, 0x0E, 8},
-    {"Tab", 23, XK_Tab, 0x0F, 9},
-    {"q", 24, XK_q, 0x10, 'q'},
-    {"Enter", 36, XK_Return, 0x1C, 13},
-    {"left Ctrl", 37, XK_Control_L, 0x1D, 0},
-    {"a", 38, XK_a, 0x1E, 'a'},
-    {"left Shift", 50, XK_Shift_L, 0x2A, 0},
-    {"z", 52, XK_z, 0x2C, 'z'},
-    {"m", 58, XK_m, 0x32, 'm'},
-    {"right Shift", 62, XK_Shift_R, 0x36, 0},
-    {"left Alt", 64, XK_Alt_L, 0x38, 0},
-    {"space", 65, XK_space, 0x39, ' '},
-    {"F1", 67, XK_F1, 0x3B, 0},
-    {"F10", 76, XK_F10, 0x44, 0},
-    {"F11", 95, XK_F11, 0x57, 0},
-    {"F12", 96, XK_F12, 0x58, 0},
-    {"keypad Enter", 104, XK_KP_Enter, 0x1C, 13},
-    {"right Ctrl", 105, XK_Control_R, 0x1D, 0},
-    {"right Alt", 108, XK_Alt_R, 0x38, 0},
-    {"Home", 110, XK_Home, 0x47, 0},
-    {"Up", 111, XK_Up, 0x48, 0},
-    {"Left", 113, XK_Left, 0x4B, 0},
-    {"Right", 114, XK_Right, 0x4D, 0},
-    {"Down", 116, XK_Down, 0x50, 0},
-    {"Delete", 119, XK_Delete, 0x53, 0},
-    {"left Windows", 133, XK_Super_L, 0x5B, 0},
-    {"Menu", 135, XK_Menu, 0x5D, 0},
-    {"keypad 7", 79, XK_KP_Home, 0x47, 0},
+    {"Escape", 9, XK_Escape, 0x01},
+    {"1", 10, XK_1, 0x02},
+    {"0", 19, XK_0, 0x0B},
+    {"Backspace", 22, XK_BackSpace, 0x0E},
+    {"Tab", 23, XK_Tab, 0x0F},
+    {"q", 24, XK_q, 0x10},
+    {"Enter", 36, XK_Return, 0x1C},
+    {"left Ctrl", 37, XK_Control_L, 0x1D},
+    {"a", 38, XK_a, 0x1E},
+    {"left Shift", 50, XK_Shift_L, 0x2A},
+    {"z", 52, XK_z, 0x2C},
+    {"m", 58, XK_m, 0x32},
+    {"right Shift", 62, XK_Shift_R, 0x36},
+    {"left Alt", 64, XK_Alt_L, 0x38},
+    {"space", 65, XK_space, 0x39},
+    {"F1", 67, XK_F1, 0x3B},
+    {"F10", 76, XK_F10, 0x44},
+    {"F11", 95, XK_F11, 0x57},
+    {"F12", 96, XK_F12, 0x58},
+    {"keypad Enter", 104, XK_KP_Enter, 0x1C},
+    {"right Ctrl", 105, XK_Control_R, 0x1D},
+    {"right Alt", 108, XK_Alt_R, 0x38},
+    {"Home", 110, XK_Home, 0x47},
+    {"Up", 111, XK_Up, 0x48},
+    {"Left", 113, XK_Left, 0x4B},
+    {"Right", 114, XK_Right, 0x4D},
+    {"Down", 116, XK_Down, 0x50},
+    {"Delete", 119, XK_Delete, 0x53},
+    {"left Windows", 133, XK_Super_L, 0x5B},
+    {"Menu", 135, XK_Menu, 0x5D},
+    {"keypad 7", 79, XK_KP_Home, 0x47},
 };
 
 TEST(X11Keys, EvdevKeycodesGiveThePositionsScancode) {
     for (const KeyCase& k : EvdevKeys) {
         SCOPED_TRACE(k.name);
         EXPECT_EQ(pcScancodeOfKey(k.keycode, k.keysym, true), k.scancode);
-        EXPECT_EQ(keyCharacter(k.keysym), k.character);
         // A server of another numbering still gets the key by what it says.
         EXPECT_EQ(pcScancodeOfKey(k.keycode + 1000, k.keysym, false), k.scancode);
     }
@@ -65,7 +63,6 @@ TEST(X11Keys, EvdevKeycodesGiveThePositionsScancode) {
 TEST(X11Keys, TheKeysPositionWinsOverWhatItSaysOnEvdev) {
     // A French keyboard: the key where Q is says a, the one where A is says q.
     EXPECT_EQ(pcScancodeOfKey(24, XK_a, true), 0x10);
-    EXPECT_EQ(keyCharacter(XK_a), 'a');
     EXPECT_EQ(pcScancodeOfKey(38, XK_q, true), 0x1E);
     // The old XFree86 numbering puts Up at 98, where evdev has Katakana.
     EXPECT_EQ(pcScancodeOfKey(98, XK_Up, false), 0x48);
@@ -78,9 +75,6 @@ TEST(X11Keys, KeysWithoutACodeGiveNone) {
     EXPECT_EQ(pcScancodeOfKey(0, NoSymbol, true), 0);
     EXPECT_EQ(pcScancodeOfKey(7, NoSymbol, true), 0);
     EXPECT_EQ(pcScancodeOfKey(300, NoSymbol, true), 0);
-    EXPECT_EQ(keyCharacter(XK_eacute), 0);
-    EXPECT_EQ(keyCharacter(XK_A), 'A'); // only ever asked for the unshifted keysym
-    EXPECT_EQ(keyCharacter(XK_KP_1), 0);
 }
 
 TEST(X11Keys, EvdevIsToldByEscapeAndUp) {
