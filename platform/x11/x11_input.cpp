@@ -53,7 +53,6 @@ void X11Input::reset(std::int32_t width, std::int32_t height) {
     height_ = height;
     wheel_ = 0;
     lastTimeMs_ = 0;
-    keysDown_.reset();
     focused_ = false;
 }
 
@@ -95,15 +94,15 @@ void X11Input::translate(const XEvent* events, std::size_t count, const X11Atoms
             if (event.xcrossing.mode != NotifyGrab) fact(RawKind::PointerLeave, rules);
             break;
         case KeyPress:
-            key(event.xkey, keysDown_[event.xkey.keycode & 0xFF], queries, rules);
+            key(event.xkey, RawKind::KeyDown, false, queries, rules);
             break;
         case KeyRelease:
             if (!detectableAutoRepeat_ && i + 1 < count && sameKeyAgain(event, events[i + 1])) {
-                key(events[i + 1].xkey, true, queries, rules);
+                key(events[i + 1].xkey, RawKind::KeyDown, true, queries, rules);
                 ++i;
                 break;
             }
-            keyUp(event.xkey, queries, rules);
+            key(event.xkey, RawKind::KeyUp, false, queries, rules);
             break;
         case FocusIn:
             if (realFocusChange(event.xfocus) && !focused_) focusIn(queries, rules);
@@ -167,18 +166,10 @@ void X11Input::button(const XButtonEvent& event, InputRules& rules) {
     rules.feed(raw);
 }
 
-void X11Input::key(const XKeyEvent& event, bool repeat, X11Queries& queries, InputRules& rules) {
-    keyFact(event, RawKind::KeyDown, repeat, queries, rules);
-}
-
-void X11Input::keyUp(const XKeyEvent& event, X11Queries& queries, InputRules& rules) {
-    keyFact(event, RawKind::KeyUp, false, queries, rules);
-}
-
-void X11Input::keyFact(const XKeyEvent& event, RawKind kind, bool repeat, X11Queries& queries,
-                       InputRules& rules) {
+// A press of a key that is down already is a repeat to the rules.
+void X11Input::key(const XKeyEvent& event, RawKind kind, bool repeat, X11Queries& queries,
+                   InputRules& rules) {
     lastTimeMs_ = std::uint32_t(event.time);
-    keysDown_[event.keycode & 0xFF] = kind == RawKind::KeyDown;
     const KeySym keysym = queries.unshiftedKeysym(event);
     RawInput raw;
     raw.kind = kind;
@@ -203,8 +194,6 @@ void X11Input::focusIn(X11Queries& queries, InputRules& rules) {
 
 void X11Input::focusOut(InputRules& rules) {
     focused_ = false;
-    // The releases of keys held now go to another window.
-    keysDown_.reset();
     fact(RawKind::FocusLost, rules);
 }
 

@@ -7,7 +7,6 @@
 
 #include <X11/Xlib.h>
 
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
 
@@ -51,10 +50,8 @@ class X11Input {
     void pointerAt(RawInput& raw, int windowX, int windowY, int desktopX, int desktopY) const;
     void fact(RawKind kind, InputRules& rules) const;
     void button(const XButtonEvent& event, InputRules& rules);
-    void key(const XKeyEvent& event, bool repeat, X11Queries& queries, InputRules& rules);
-    void keyUp(const XKeyEvent& event, X11Queries& queries, InputRules& rules);
-    void keyFact(const XKeyEvent& event, RawKind kind, bool repeat, X11Queries& queries,
-                 InputRules& rules);
+    void key(const XKeyEvent& event, RawKind kind, bool repeat, X11Queries& queries,
+             InputRules& rules);
     void focusIn(X11Queries& queries, InputRules& rules);
     void focusOut(InputRules& rules);
     void clientMessage(const XClientMessageEvent& event, const X11Atoms& atoms, X11Queries& queries,
@@ -63,7 +60,6 @@ class X11Input {
     std::int32_t width_ = 0, height_ = 0;
     std::int32_t wheel_ = 0;
     std::uint32_t lastTimeMs_ = 0; // of the last event that had a time
-    std::bitset<256> keysDown_;    // by keycode
     bool detectableAutoRepeat_ = false;
     bool focused_ = false;
 };
