@@ -35,7 +35,6 @@ void WaylandInput::reset(std::int32_t width, std::int32_t height) {
     pointerX_ = pointerY_ = 0;
     pointerInside_ = false;
     active_ = false;
-    buttonsHeld_ = 0;
     dragArea_ = NoPixels;
     moveDue_ = false;
     wheel_ = 0;
@@ -69,31 +68,20 @@ void WaylandInput::pointerAt(double x, double y) {
     pointerY_ = std::int32_t(std::floor(y * surfaceScale_));
 }
 
-// The compositor has taken the pointer while buttons were held (its own move, a grab of
-// its own): their releases go to it.
-void WaylandInput::captureLost() {
-    buttonsHeld_ = 0;
-    pending_.push_back(at(RawKind::CaptureLost, lastTimeMs_));
-}
-
+// The pointer is ours from an enter to a leave, a press's included: a leave is a lost capture
+// with the pointer outside (the compositor took it, for its own move or a grab of its own,
+// and keeps the releases), and an enter one inside (a release went elsewhere, unless none
+// was held). The rules make of it a release of what was held, and the leave.
 void WaylandInput::pointerEnter(double x, double y) {
-    // A release the compositor kept without taking the pointer first.
-    if (buttonsHeld_ != 0) captureLost();
     pointerInside_ = true;
     pointerAt(x, y);
+    pending_.push_back(at(RawKind::CaptureLost, lastTimeMs_));
     pending_.push_back(at(RawKind::PointerMove, lastTimeMs_));
 }
 
 void WaylandInput::pointerLeave() {
-    // While a button is held the pointer stays ours, wherever it goes: a leave then means
-    // the compositor took it.
-    if (buttonsHeld_ != 0) {
-        pointerInside_ = false;
-        captureLost();
-        return;
-    }
     pointerInside_ = false;
-    pending_.push_back(at(RawKind::PointerLeave, lastTimeMs_));
+    pending_.push_back(at(RawKind::CaptureLost, lastTimeMs_));
 }
 
 void WaylandInput::pointerMotion(std::uint32_t timeMs, double x, double y) {
@@ -108,12 +96,10 @@ void WaylandInput::pointerButton(std::uint32_t serial, std::uint32_t timeMs, std
     const std::int32_t code = buttonCode(button);
     if (code == 0) return;
     if (pressed) {
-        buttonsHeld_ |= code;
         moveDue_ = dragArea_.x0 <= pointerX_ && pointerX_ <= dragArea_.x1 &&
                    dragArea_.y0 <= pointerY_ && pointerY_ <= dragArea_.y1;
         moveSerial_ = serial;
     } else {
-        buttonsHeld_ &= ~code;
         moveDue_ = false;
     }
     RawInput raw = at(pressed ? RawKind::ButtonDown : RawKind::ButtonUp, timeMs);
@@ -194,7 +180,6 @@ void WaylandInput::activated(bool on) {
     if (on == active_) return;
     active_ = on;
     if (!on) {
-        buttonsHeld_ = 0;
         repeating_ = false;
         keysDown_.reset();
     }

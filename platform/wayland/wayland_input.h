@@ -63,7 +63,6 @@ class WaylandInput {
   private:
     RawInput at(RawKind kind, std::uint32_t timeMs) const;
     void pointerAt(double x, double y);
-    void captureLost();
 
     std::vector<RawInput> pending_;
     XkbKeys keys_;
@@ -73,7 +72,6 @@ class WaylandInput {
     std::int32_t pointerX_ = 0, pointerY_ = 0;
     bool pointerInside_ = false; // the pointer is ours (between enter and leave)
     bool active_ = false;
-    std::int32_t buttonsHeld_ = 0; // our codes, or-ed
     PixelRect dragArea_ = NoPixels;
     std::uint32_t moveSerial_ = 0;
     bool moveDue_ = false; // a press in the drag area whose move is not yet asked for

@@ -27,7 +27,6 @@
 #define XGetImage (*xlib.XGetImage)
 #define XGetSelectionOwner (*xlib.XGetSelectionOwner)
 #define XGetVisualInfo (*xlib.XGetVisualInfo)
-#define XGetWMNormalHints (*xlib.XGetWMNormalHints)
 #define XGetWindowProperty (*xlib.XGetWindowProperty)
 #define XIconifyWindow (*xlib.XIconifyWindow)
 #define XIfEvent (*xlib.XIfEvent)

@@ -32,7 +32,6 @@ struct X11Calls {
     X(XGetImage)                                                                                   \
     X(XGetSelectionOwner)                                                                          \
     X(XGetVisualInfo)                                                                              \
-    X(XGetWMNormalHints)                                                                           \
     X(XGetWindowProperty)                                                                          \
     X(XIconifyWindow)                                                                              \
     X(XIfEvent)                                                                                    \

@@ -198,6 +198,12 @@ TEST(InputRules, LostCaptureReleasesTheButtonsStillHeld) {
          rawOf(RawKind::FocusLost),
          {ev(ButtonRelease, 2), ev(MouseLeave), ev(FocusLost)}},
         {"nothing held after it", captureLost(false), {}},
+        {"focus back, the pointer inside",
+         focusGained(true, 30, 30),
+         {ev(FocusGained), ev(MouseEnter, 30, 30)}},
+        {"nothing held, the pointer taken outside: only the leave",
+         captureLost(false),
+         {ev(MouseLeave)}},
     });
 }
 
