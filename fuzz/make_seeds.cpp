@@ -1,8 +1,11 @@
 // Writes the seed corpus of the fuzz targets: small valid bitmaps of every accepted kind,
-// settings files of the sizes the game meets, and short sessions of raw input.
-//   make_seeds FOLDER   writes FOLDER/bmp, FOLDER/settings and FOLDER/input
+// settings files of the sizes the game meets, short sessions of raw input, the desktop's
+// settings and cursor files.
+//   make_seeds FOLDER   writes FOLDER/bmp, FOLDER/settings, FOLDER/input, FOLDER/desktop and
+//                       FOLDER/xcursor
 
 #include "tests/platform/bmp_builder.h"
+#include "tests/platform/xcursor_builder.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -173,6 +176,36 @@ void desktopSettings(const fs::path& dir) {
     }
 }
 
+// Cursor files of one picture, of several sizes, of an animation among comments, with longer
+// headers; and a theme's index.
+void cursorFiles(const fs::path& dir) {
+    using namespace xcursortest;
+    const auto save = [&dir](const char* name, const File& f) {
+        write(dir / name, buildXcursor(f));
+    };
+    File one;
+    one.chunks = {image(24, 3, 2)};
+    one.chunks[0].hotX = 3;
+    one.chunks[0].hotY = 1;
+    save("one", one);
+    File sizes;
+    sizes.chunks = {image(32, 2, 2), image(24, 1, 2), image(48, 2, 1)};
+    save("sizes", sizes);
+    Chunk comment;
+    comment.type = CommentType;
+    comment.nominal = 1;
+    File animation;
+    animation.chunks = {comment, image(24, 1, 1, 1), image(24, 1, 1, 2), comment};
+    save("animation", animation);
+    File longer;
+    longer.headerBytes = 20;
+    longer.chunks = {image(16, 1, 1)};
+    longer.chunks[0].headerBytes = 40;
+    save("longer", longer);
+    static const char index[] = "[Icon Theme]\nName=Seed\nInherits=Adwaita, default;other\n";
+    write(dir / "index.theme", Bytes(index, index + sizeof index - 1));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -181,11 +214,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path root = argv[1];
-    for (const char* sub : {"bmp", "settings", "input", "desktop"})
+    for (const char* sub : {"bmp", "settings", "input", "desktop", "xcursor"})
         fs::create_directories(root / sub);
     bitmaps(root / "bmp");
     settingsFiles(root / "settings");
     inputSessions(root / "input");
     desktopSettings(root / "desktop");
+    cursorFiles(root / "xcursor");
     return 0;
 }

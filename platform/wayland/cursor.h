@@ -4,11 +4,16 @@
 // showed before: the arrow of the user's cursor theme, else a plain arrow of ours.
 
 #include "platform/core/colour.h"
+#include "platform/core/xcursor.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
-// The theme to ask libwayland-cursor for at an output scale: its name (nullptr for the
-// default theme) and its size in device pixels.
+// The theme whose arrow to show at an output scale: its name (nullptr for the default
+// theme) and its size in device pixels.
 struct CursorTheme {
     const char* name = nullptr;
     std::int32_t size = 24;
@@ -27,3 +32,12 @@ inline constexpr std::int32_t ArrowWidth = 12, ArrowHeight = 19; // its tip, the
 // Our arrow at scale s into to, ArrowWidth * s x ArrowHeight * s premultiplied ARGB pixels:
 // a black outline, white inside, transparent around.
 void drawArrow(Colour* to, std::int32_t s);
+
+// The folders that hold cursor themes, as libXcursor looks for them: XCURSOR_PATH's, else the
+// usual ones; "~" at the start of one is HOME.
+std::vector<std::string> cursorFolders(const std::function<const char*(const char*)>& variable);
+
+// The arrow of a theme (nullptr: "default") at a size: its left_ptr, else its default, each
+// looked for in the theme and then in those it inherits. False where there is neither.
+bool loadThemeArrow(const char* theme, std::int32_t size, const std::vector<std::string>& folders,
+                    CursorImage& image);

@@ -1,9 +1,9 @@
 # The Wayland backend. Only the headers and the protocol descriptions are needed to build
-# it: libwayland-client and libxkbcommon are loaded when a Wayland display is found, and
-# libwayland-cursor when the window first needs its pointer, so the program on an X11
-# desktop loads none of them.
+# it: libwayland-client and libxkbcommon are loaded when a Wayland display is found, so the
+# program on an X11 desktop loads neither. The pointer's picture is read from the cursor
+# theme's file by the backend itself.
 find_package(PkgConfig REQUIRED)
-pkg_check_modules(VORN_WAYLAND REQUIRED wayland-client wayland-cursor xkbcommon)
+pkg_check_modules(VORN_WAYLAND REQUIRED wayland-client xkbcommon)
 pkg_get_variable(wayland_core_dir wayland-scanner pkgdatadir)
 pkg_get_variable(wayland_protocols_dir wayland-protocols pkgdatadir)
 find_program(WAYLAND_SCANNER wayland-scanner REQUIRED)

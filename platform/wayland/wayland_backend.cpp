@@ -477,45 +477,33 @@ std::int32_t WaylandBackend::cursorScale() const {
 
 void WaylandBackend::makeCursor(std::int32_t scale) {
     // The old picture goes once the new one is on the surface.
-    wl_cursor_theme* oldTheme = cursorTheme_;
-    wl_buffer* oldArrow = arrowBuffer_;
-    cursorTheme_ = nullptr;
-    arrowBuffer_ = nullptr;
+    wl_buffer* old = std::exchange(cursorBuffer_, nullptr);
     if (!cursorSurface_) cursorSurface_ = wl_compositor_create_surface(compositor_);
     if (makeThemeCursor(scale) || makeOwnArrow(scale)) cursorScale_ = scale;
-    if (oldTheme) waylandCursor.wl_cursor_theme_destroy(oldTheme);
-    if (oldArrow) wl_buffer_destroy(oldArrow);
+    if (old) wl_buffer_destroy(old);
 }
 
 bool WaylandBackend::makeThemeCursor(std::int32_t scale) {
-    if (!loadWaylandCursor()) return false;
     const CursorTheme choice =
         cursorTheme(std::getenv("XCURSOR_THEME"), std::getenv("XCURSOR_SIZE"), scale);
-    wl_cursor_theme* theme = waylandCursor.wl_cursor_theme_load(choice.name, choice.size, shm_);
-    if (!theme) return false;
-    wl_cursor* cursor = waylandCursor.wl_cursor_theme_get_cursor(theme, "left_ptr");
-    if (!cursor) cursor = waylandCursor.wl_cursor_theme_get_cursor(theme, "default");
-    wl_cursor_image* image = cursor && cursor->image_count > 0 ? cursor->images[0] : nullptr;
-    wl_buffer* buffer = image ? waylandCursor.wl_cursor_image_get_buffer(image) : nullptr;
-    if (!buffer) {
-        waylandCursor.wl_cursor_theme_destroy(theme);
+    CursorImage image;
+    if (!loadThemeArrow(choice.name, choice.size,
+                        cursorFolders([](const char* name) { return std::getenv(name); }), image))
         return false;
-    }
-    const auto width = std::int32_t(image->width), height = std::int32_t(image->height);
-    const std::int32_t s = cursorBufferScale(width, height, scale);
-    cursorTheme_ = theme;
-    cursorHotX_ = std::int32_t(image->hotspot_x) / s;
-    cursorHotY_ = std::int32_t(image->hotspot_y) / s;
-    // Never changed after this: the compositor may keep reading the buffer.
-    if (compositorVersion_ >= 3) wl_surface_set_buffer_scale(cursorSurface_, s);
-    wl_surface_attach(cursorSurface_, buffer, 0, 0);
-    wl_surface_damage(cursorSurface_, 0, 0, width / s, height / s);
-    wl_surface_commit(cursorSurface_);
-    return true;
+    const std::int32_t s = cursorBufferScale(image.width, image.height, scale);
+    return setCursorPicture(image.pixels.data(), image.width, image.height, s, image.hotX / s,
+                            image.hotY / s);
 }
 
 bool WaylandBackend::makeOwnArrow(std::int32_t scale) {
     const std::int32_t width = ArrowWidth * scale, height = ArrowHeight * scale;
+    std::vector<Colour> pixels(std::size_t(width) * std::size_t(height));
+    drawArrow(pixels.data(), scale);
+    return setCursorPicture(pixels.data(), width, height, scale, 0, 0);
+}
+
+bool WaylandBackend::setCursorPicture(const Colour* pixels, std::int32_t width, std::int32_t height,
+                                      std::int32_t s, std::int32_t hotX, std::int32_t hotY) {
     const std::size_t bytes = std::size_t(width) * std::size_t(height) * sizeof(Colour);
     const int fd = memfd_create("vorn-arrow", MFD_CLOEXEC);
     if (fd < 0) return false;
@@ -523,30 +511,30 @@ bool WaylandBackend::makeOwnArrow(std::int32_t scale) {
     if (ftruncate(fd, off_t(bytes)) == 0)
         memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (memory != MAP_FAILED) {
-        drawArrow(static_cast<Colour*>(memory), scale);
+        std::memcpy(memory, pixels, bytes);
         munmap(memory, bytes);
         wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, std::int32_t(bytes));
-        arrowBuffer_ = wl_shm_pool_create_buffer(
+        cursorBuffer_ = wl_shm_pool_create_buffer(
             pool, 0, width, height, width * std::int32_t(sizeof(Colour)), WL_SHM_FORMAT_ARGB8888);
         wl_shm_pool_destroy(pool);
     }
     close(fd);
-    if (!arrowBuffer_) return false;
-    cursorHotX_ = cursorHotY_ = 0;
-    if (compositorVersion_ >= 3) wl_surface_set_buffer_scale(cursorSurface_, scale);
-    wl_surface_attach(cursorSurface_, arrowBuffer_, 0, 0);
-    wl_surface_damage(cursorSurface_, 0, 0, ArrowWidth, ArrowHeight);
+    if (!cursorBuffer_) return false;
+    cursorHotX_ = hotX;
+    cursorHotY_ = hotY;
+    // Never changed after this: the compositor may keep reading the buffer.
+    if (compositorVersion_ >= 3) wl_surface_set_buffer_scale(cursorSurface_, s);
+    wl_surface_attach(cursorSurface_, cursorBuffer_, 0, 0);
+    wl_surface_damage(cursorSurface_, 0, 0, width / s, height / s);
     wl_surface_commit(cursorSurface_);
     return true;
 }
 
 void WaylandBackend::destroyCursor() {
     if (cursorSurface_) wl_surface_destroy(cursorSurface_);
-    if (cursorTheme_) waylandCursor.wl_cursor_theme_destroy(cursorTheme_);
-    if (arrowBuffer_) wl_buffer_destroy(arrowBuffer_);
+    if (cursorBuffer_) wl_buffer_destroy(cursorBuffer_);
     cursorSurface_ = nullptr;
-    cursorTheme_ = nullptr;
-    arrowBuffer_ = nullptr;
+    cursorBuffer_ = nullptr;
     cursorScale_ = 0;
 }
 

@@ -13,7 +13,6 @@
 
 struct wl_buffer;
 struct wl_compositor;
-struct wl_cursor_theme;
 struct wl_display;
 struct wl_keyboard;
 struct wl_output;
@@ -99,6 +98,10 @@ class WaylandBackend final : public Backend {
     void makeCursor(std::int32_t scale);
     bool makeThemeCursor(std::int32_t scale);
     bool makeOwnArrow(std::int32_t scale);
+    // Puts width x height premultiplied ARGB pixels, s device pixels a surface pixel, on the
+    // pointer's surface with its hot spot in surface pixels.
+    bool setCursorPicture(const Colour* pixels, std::int32_t width, std::int32_t height,
+                          std::int32_t s, std::int32_t hotX, std::int32_t hotY);
     void destroyCursor();
 
     wl_display* display_ = nullptr;
@@ -112,9 +115,8 @@ class WaylandBackend final : public Backend {
     wl_pointer* pointer_ = nullptr;
     wl_keyboard* keyboard_ = nullptr;
     wl_surface* cursorSurface_ = nullptr;
-    wl_cursor_theme* cursorTheme_ = nullptr; // holds the buffer of the theme's arrow
-    wl_buffer* arrowBuffer_ = nullptr;       // ours, where there is no theme's
-    std::int32_t cursorScale_ = 0;           // of the outputs it was made for
+    wl_buffer* cursorBuffer_ = nullptr; // the theme's arrow, else ours
+    std::int32_t cursorScale_ = 0;      // of the outputs it was made for
     std::int32_t cursorHotX_ = 0, cursorHotY_ = 0;
     bool pointerIn_ = false;
     std::uint32_t enterSerial_ = 0;

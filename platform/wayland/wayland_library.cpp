@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 
 WaylandCalls wayland;
-WaylandCursorCalls waylandCursor;
 
 #define VORN_WAYLAND_FIND(name)                                                                    \
     calls.name = reinterpret_cast<decltype(calls.name)>(dlsym(library, #name));                    \
@@ -20,24 +19,6 @@ bool loadWayland() {
     VORN_WAYLAND_CALLS(VORN_WAYLAND_FIND)
     if (!found) return false;
     wayland = calls;
-    loaded = 1;
-    return true;
-}
-
-bool loadWaylandCursor() {
-    static int loaded = -1;
-    if (loaded >= 0) return loaded == 1;
-    loaded = 0;
-    void* library = dlopen("libwayland-cursor.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return false;
-    WaylandCursorCalls calls;
-    bool found = true;
-    VORN_WAYLAND_CURSOR_CALLS(VORN_WAYLAND_FIND)
-    if (!found) {
-        dlclose(library);
-        return false;
-    }
-    waylandCursor = calls;
     loaded = 1;
     return true;
 }

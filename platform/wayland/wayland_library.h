@@ -4,7 +4,6 @@
 // loads it. Code that makes requests includes wayland_calls.h instead.
 
 #include <wayland-client-core.h>
-#include <wayland-cursor.h>
 
 // The library's functions we call, found when it is loaded.
 struct WaylandCalls {
@@ -32,20 +31,3 @@ struct WaylandCalls {
 // Loads the library once; false where it or one of its calls is missing.
 bool loadWayland();
 extern WaylandCalls wayland;
-
-// libwayland-cursor, for the arrow of the user's cursor theme: loaded when the window first
-// needs a pointer image.
-struct WaylandCursorCalls {
-#define VORN_WAYLAND_CURSOR_CALLS(X)                                                               \
-    X(wl_cursor_theme_load)                                                                        \
-    X(wl_cursor_theme_destroy)                                                                     \
-    X(wl_cursor_theme_get_cursor)                                                                  \
-    X(wl_cursor_image_get_buffer)
-#define VORN_WAYLAND_POINTER(name) decltype(&::name) name = nullptr;
-    VORN_WAYLAND_CURSOR_CALLS(VORN_WAYLAND_POINTER)
-#undef VORN_WAYLAND_POINTER
-};
-
-// Loads it once; false where it or one of its calls is missing.
-bool loadWaylandCursor();
-extern WaylandCursorCalls waylandCursor;

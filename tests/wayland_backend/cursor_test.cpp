@@ -1,8 +1,12 @@
 #include "platform/wayland/cursor.h"
+#include "tests/platform/xcursor_builder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 TEST(Cursor, TheThemeFollowsTheEnvironment) {
@@ -75,5 +79,124 @@ TEST(Cursor, OurArrowIsPlainAndInBlocksAtEveryScale) {
         for (std::int32_t y = 0; y < ArrowHeight * s; ++y)
             for (std::int32_t x = 0; x < width; ++x)
                 ASSERT_EQ(scaled[std::size_t(y) * width + x], at(x / s, y / s)) << x << "," << y;
+    }
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Cursor themes in folders of the test's own: a theme's cursors are one-pixel pictures of a
+// colour of their own, so that the picture found tells which file it came from.
+class CursorThemes : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = fs::path(VORN_TEST_TMP) / "cursor-themes";
+        fs::remove_all(root_);
+        folders_ = {(root_ / "first").string(), (root_ / "second").string()};
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    void cursor(int folder, const std::string& theme, const std::string& name, Colour colour) {
+        const fs::path dir = fs::path(folders_[folder]) / theme / "cursors";
+        fs::create_directories(dir);
+        xcursortest::File f;
+        f.chunks = {xcursortest::image(24, 1, 1, colour)};
+        write(dir / name, xcursortest::buildXcursor(f));
+    }
+    void index(int folder, const std::string& theme, const std::string& text) {
+        const fs::path dir = fs::path(folders_[folder]) / theme;
+        fs::create_directories(dir);
+        write(dir / "index.theme", xcursortest::Bytes(text.begin(), text.end()));
+    }
+    // The colour of the arrow found, 0 where there is none.
+    Colour arrow(const char* theme) {
+        CursorImage image;
+        if (!loadThemeArrow(theme, 24, folders_, image)) return 0;
+        return image.pixels.at(0);
+    }
+
+    fs::path root_;
+    std::vector<std::string> folders_;
+
+  private:
+    static void write(const fs::path& path, const xcursortest::Bytes& bytes) {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+};
+
+} // namespace
+
+// left_ptr, else default, of the theme, else of the themes it inherits, in the order its
+// index.theme names them; the first folder that holds a theme's file wins.
+TEST_F(CursorThemes, TheArrowComesFromTheThemeOrWhatItInherits) {
+    cursor(0, "own", "left_ptr", 1);
+    cursor(0, "own", "default", 2);
+    cursor(0, "plain", "default", 3);
+    cursor(1, "later", "left_ptr", 4);
+    cursor(0, "both", "left_ptr", 5);
+    cursor(1, "both", "left_ptr", 6);
+    index(0, "heir", "[Icon Theme]\nName=Heir\nInherits = nothing, plain;own\n");
+    index(1, "default", "[Icon Theme]\r\nInherits=later\r\n");
+    // A left_ptr inherited is taken before the theme's own default, as a whole theme loaded
+    // with what it inherits gives it.
+    cursor(0, "defaultonly", "default", 7);
+    index(0, "defaultonly", "Inherits=own");
+    index(0, "loop", "Inherits=round");
+    index(1, "round", "Inherits=loop,round");
+
+    EXPECT_EQ(arrow("own"), 1u);
+    EXPECT_EQ(arrow("plain"), 3u);
+    EXPECT_EQ(arrow("later"), 4u);
+    EXPECT_EQ(arrow("both"), 5u);
+    EXPECT_EQ(arrow("heir"), 1u); // plain's default comes after own's left_ptr
+    EXPECT_EQ(arrow("defaultonly"), 1u);
+    EXPECT_EQ(arrow(nullptr), 4u); // the theme called "default"
+    EXPECT_EQ(arrow(""), 4u);
+    EXPECT_EQ(arrow("loop"), 0u);
+    EXPECT_EQ(arrow("missing"), 0u);
+}
+
+// A file that is no cursor is passed over like a missing one.
+TEST_F(CursorThemes, AFileThatIsNoCursorIsPassedOver) {
+    fs::create_directories(fs::path(folders_[0]) / "broken" / "cursors");
+    std::ofstream(fs::path(folders_[0]) / "broken" / "cursors" / "left_ptr") << "Xcur, not quite";
+    fs::create_directories(fs::path(folders_[0]) / "broken" / "cursors" / "default");
+    cursor(1, "broken", "default", 9);
+    EXPECT_EQ(arrow("broken"), 9u);
+}
+
+TEST(Cursor, TheThemeFoldersFollowTheEnvironment) {
+    struct Case {
+        const char *path, *home, *data;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {"/a:~/b::/c:", "/h", nullptr, {"/a", "/h/b", "/c"}},
+        {"~/b:/c", nullptr, nullptr, {"/c"}},
+        {nullptr,
+         "/h",
+         nullptr,
+         {"/h/.local/share/icons", "/h/.icons", "/usr/share/icons", "/usr/share/pixmaps",
+          "/h/.cursors", "/usr/share/cursors/xorg-x11"}},
+        {"",
+         "/h",
+         "/d",
+         {"/d/icons", "/h/.icons", "/usr/share/icons", "/usr/share/pixmaps", "/h/.cursors",
+          "/usr/share/cursors/xorg-x11"}},
+        {nullptr,
+         nullptr,
+         nullptr,
+         {"/usr/share/icons", "/usr/share/pixmaps", "/usr/share/cursors/xorg-x11"}},
+    };
+    for (const Case& c : cases) {
+        const auto variable = [&c](const char* name) -> const char* {
+            if (std::strcmp(name, "XCURSOR_PATH") == 0) return c.path;
+            if (std::strcmp(name, "HOME") == 0) return c.home;
+            if (std::strcmp(name, "XDG_DATA_HOME") == 0) return c.data;
+            return nullptr;
+        };
+        EXPECT_EQ(cursorFolders(variable), c.want) << (c.path ? c.path : "(no XCURSOR_PATH)");
     }
 }
