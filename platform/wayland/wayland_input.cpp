@@ -1,5 +1,7 @@
 #include "platform/wayland/wayland_input.h"
 
+#include "platform/core/rounding.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -111,7 +113,7 @@ void WaylandInput::pointerScroll(std::uint32_t timeMs, double value, std::int32_
     lastTimeMs_ = timeMs;
     // Positive turns go down, towards the user; the game's wheel counts those negative.
     const std::int32_t step =
-        discrete != 0 ? discrete * WheelNotch : std::int32_t(std::lround(value * WheelPerPixel));
+        discrete != 0 ? discrete * WheelNotch : std::int32_t(roundHalfAway(value * WheelPerPixel));
     if (step == 0) return;
     wheel_ -= step;
     RawInput raw = at(RawKind::Wheel, timeMs);

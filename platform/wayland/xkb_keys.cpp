@@ -55,6 +55,8 @@ XkbKeys::~XkbKeys() {
 }
 
 void XkbKeys::release() {
+    // Nothing made yet: the library is not loaded for nothing.
+    if (!state_ && !keymap_ && !context_) return;
     const XkbCalls* x = loadXkb();
     if (!x) return;
     if (state_) x->xkb_state_unref(state_);

@@ -25,8 +25,9 @@ class XkbKeys {
     ~XkbKeys();
 
     // A keymap in the text format, size bytes (a final NUL may be among them). It is
-    // compiled when a key first needs it: that takes milliseconds, which the window's
-    // first frame does not wait for.
+    // compiled, and xkbcommon loaded, when a key first needs it: that takes milliseconds,
+    // which the window's first frame does not wait for, and memory that a game played
+    // with the pointer alone never needs.
     void setKeymap(const char* text, std::size_t size);
     // False where xkbcommon is missing or the text given is not a keymap.
     bool hasKeymap();

@@ -55,6 +55,10 @@ dpkg-deb -x "$data" "$tree"
     fail "/usr/games/vorn is not a link to the program"
 needed=$(objdump -p "$tree/usr/lib/games/vorn/vorn" | awk '$1 == "NEEDED" { print $2 }')
 grep -qx 'libstdc++.so.6' <<<"$needed" || fail "the program does not use the shared libstdc++"
+# The window systems' libraries and ALSA are loaded when they are needed, and no maths
+# library is wanted: a desktop of one kind loads nothing of the other's.
+! grep -E '^lib(X11|Xext|xcb|wayland|xkbcommon|asound|m)[.-]' <<<"$needed" ||
+    fail "the program links libraries it should load only when needed"
 for size in 16 32 48 64 96 128 256; do
     [ "$(file -b "$tree/usr/share/icons/hicolor/${size}x$size/apps/vorn.png" | cut -d, -f1-2)" = \
         "PNG image data, $size x $size" ] || fail "the ${size}x$size icon is not a PNG of that size"
