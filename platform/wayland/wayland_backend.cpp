@@ -299,6 +299,7 @@ void WaylandBackend::seatCapabilities(std::uint32_t capabilities) {
 }
 
 bool WaylandBackend::openWindow(std::int32_t width, std::int32_t height) {
+    timing_.start();
     closeWindow();
     if (width <= 0 || height <= 0) return false;
     if (!connect()) cannotOpen("no Wayland display");
@@ -609,6 +610,7 @@ void WaylandBackend::show(const Colour* pixels, std::int32_t width, std::int32_t
     shownBuffer_ = int(buffer - buffers_);
     shown_ = true;
     wl_display_flush(display_);
+    timing_.presented();
 }
 
 bool WaylandBackend::readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const {
@@ -644,6 +646,11 @@ void WaylandBackend::sleepMs(std::int32_t ms) {
 void WaylandBackend::waitForInput(std::int32_t timeoutMs) {
     if (!surface_) return;
     mayRead_ = true;
+    waitUntilInput(timeoutMs);
+    timing_.waitEnded();
+}
+
+void WaylandBackend::waitUntilInput(std::int32_t timeoutMs) {
     const std::uint32_t start = steadyMs();
     // Events that bring no input (a buffer given back, an output's news) do not end the wait.
     for (;;) {

@@ -4,6 +4,7 @@
 
 #include "platform/alsa/alsa_beep.h"
 #include "platform/backend.h"
+#include "platform/core/present_timing.h"
 #include "platform/core/scale.h"
 #include "platform/wayland/wayland_input.h"
 
@@ -73,6 +74,8 @@ class WaylandBackend final : public Backend {
     // (not at all for 0, forever when negative) for something to come.
     void dispatch(std::int32_t timeoutMs);
     void waitConfigured();
+    // Dispatches until input comes or timeoutMs is over.
+    void waitUntilInput(std::int32_t timeoutMs);
     Buffer* freeBuffer();
     bool createBuffer(Buffer& buffer);
     void destroyBuffers();
@@ -142,6 +145,7 @@ class WaylandBackend final : public Backend {
     WaylandInput input_;
     PixelRect dragArea_ = NoPixels; // in picture pixels
     BeepPlayer beep_{alsaBeepDevice()};
+    PresentTiming timing_;
     std::int32_t scrollDiscrete_ = 0; // notches of the turn that comes next
     bool mayRead_ = true;             // read the connection at the next pump
 };
