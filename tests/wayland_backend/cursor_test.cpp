@@ -91,7 +91,10 @@ namespace fs = std::filesystem;
 class CursorThemes : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = fs::path(VORN_TEST_TMP) / "cursor-themes";
+        // A folder of each test's own: the tests may run side by side.
+        root_ = fs::path(VORN_TEST_TMP) /
+                ("cursor-themes-" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root_);
         folders_ = {(root_ / "first").string(), (root_ / "second").string()};
     }
