@@ -559,10 +559,15 @@ void WaylandBackend::copyArea(Buffer& buffer, const Colour* pixels, const PixelR
     const auto columns = std::int32_t(area.x1 - area.x0 + 1);
     const auto rows = std::int32_t(area.y1 - area.y0 + 1);
     Colour* to = buffer.pixels + y * s * bufferWidth + x * s;
-    scaleRows(pixels + y * std::size_t(width_) + x, std::size_t(width_), columns, rows, scale_, to,
-              bufferWidth);
+    const Colour* from = pixels + y * std::size_t(width_) + x;
     // The picture is opaque whatever its alpha bytes say: XRGB8888's X byte is to be ignored,
-    // but some compositors and their screenshots read it as alpha.
+    // but some compositors and their screenshots read it as alpha. At 1x in one pass.
+    if (s == 1) {
+        for (std::int32_t r = 0; r < rows; ++r, from += width_, to += bufferWidth)
+            for (std::int32_t c = 0; c < columns; ++c) to[c] = from[c] | 0xFF000000u;
+        return;
+    }
+    scaleRows(from, std::size_t(width_), columns, rows, scale_, to, bufferWidth);
     const std::size_t deviceColumns = std::size_t(columns) * s;
     for (std::size_t r = 0; r < std::size_t(rows) * s; ++r) {
         Colour* row = to + r * bufferWidth;
@@ -573,7 +578,6 @@ void WaylandBackend::copyArea(Buffer& buffer, const Colour* pixels, const PixelR
 void WaylandBackend::show(const Colour* pixels, std::int32_t width, std::int32_t height,
                           const PixelRect& area) {
     if (!surface_ || !pixels || width != width_ || height != height_) return;
-    waitConfigured();
     const PixelRect whole{0, 0, width - 1, height - 1};
     PixelRect part = shown_ ? area : whole;
     if (!clipTo(whole, part)) return;
@@ -592,6 +596,18 @@ void WaylandBackend::show(const Colour* pixels, std::int32_t width, std::int32_t
     buffer->stale = NoPixels;
     buffer->staleAll = false;
 
+    // The first picture is made while the compositor's first configure is on its way; no
+    // buffer may be attached before it. Where it brings another scale, the picture is
+    // made again at that one.
+    if (!configured_) {
+        const std::int32_t scale = scale_;
+        waitConfigured();
+        if (scale_ != scale) {
+            destroyBuffers();
+            show(pixels, width, height, whole);
+            return;
+        }
+    }
     wl_surface_set_buffer_scale(surface_, bufferScale_);
     wl_surface_attach(surface_, buffer->buffer, 0, 0);
     const auto x = std::int32_t(part.x0) * scale_, y = std::int32_t(part.y0) * scale_;
