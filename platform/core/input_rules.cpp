@@ -32,6 +32,22 @@ bool withinDistance(std::int32_t a, std::int32_t b, std::int32_t distance) {
 
 } // namespace
 
+bool DoubleClickRule::secondPress(std::int32_t button, std::uint32_t timeMs, std::int32_t x,
+                                  std::int32_t y) {
+    const bool second = button == button_ && timeMs - timeMs_ <= limits_.timeMs &&
+                        withinDistance(x, x_, limits_.distanceX) &&
+                        withinDistance(y, y_, limits_.distanceY);
+    if (second) {
+        button_ = 0;
+        return true;
+    }
+    button_ = button;
+    timeMs_ = timeMs;
+    x_ = x;
+    y_ = y;
+    return false;
+}
+
 void InputRules::push(std::int32_t kind, std::int32_t x, std::int32_t y, std::int32_t dx,
                       std::int32_t dy) {
     queue_.push(InputEvent{kind, x, y, dx, dy});
@@ -176,20 +192,10 @@ void InputRules::buttonDown(const RawInput& raw) {
     if (!knownButton(raw.code)) return;
     if (movementUnreported_) movementToPress(raw);
     buttonsHeld_ |= raw.code;
-    const bool second = raw.code == lastPressButton_ &&
-                        raw.timeMs - lastPressTime_ <= doubleClick_.timeMs &&
-                        withinDistance(lastDesktopX_, lastPressX_, doubleClick_.distanceX) &&
-                        withinDistance(lastDesktopY_, lastPressY_, doubleClick_.distanceY);
-    if (second) {
+    if (doubleClick_.secondPress(raw.code, raw.timeMs, lastDesktopX_, lastDesktopY_))
         push(DoubleClick, raw.code);
-        lastPressButton_ = 0;
-        return;
-    }
-    push(ButtonPress, raw.code);
-    lastPressButton_ = raw.code;
-    lastPressTime_ = raw.timeMs;
-    lastPressX_ = lastDesktopX_;
-    lastPressY_ = lastDesktopY_;
+    else
+        push(ButtonPress, raw.code);
 }
 
 // A release with no press before it still counts: a press elsewhere may end over us.
@@ -243,9 +249,7 @@ void InputRules::reset() {
     lastWindowX_ = lastWindowY_ = 0;
     buttonsHeld_ = 0;
     movementUnreported_ = false;
-    lastPressButton_ = 0;
-    lastPressTime_ = 0;
-    lastPressX_ = lastPressY_ = 0;
+    doubleClick_.forget();
     for (bool& key : keys_) key = false;
     escapeSinceLook_ = false;
 }

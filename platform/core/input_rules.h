@@ -47,6 +47,25 @@ struct DoubleClickLimits {
     std::int32_t distanceX = DoubleClickDistance, distanceY = DoubleClickDistance;
 };
 
+// The pairing of presses into double clicks, by the limits above: for the rules below, and
+// for a backend that must know at a press, before the rules see it, whether it will be the
+// second of a pair.
+class DoubleClickRule {
+  public:
+    void setLimits(const DoubleClickLimits& limits) { limits_ = limits; }
+    // A press of button at desktop position (x, y) in picture pixels: true where it is the
+    // second of a pair.
+    bool secondPress(std::int32_t button, std::uint32_t timeMs, std::int32_t x, std::int32_t y);
+    // The next press starts a new pair.
+    void forget() { button_ = 0; }
+
+  private:
+    DoubleClickLimits limits_;
+    std::int32_t button_ = 0; // of the last press; 0 when the next press cannot complete a pair
+    std::uint32_t timeMs_ = 0;
+    std::int32_t x_ = 0, y_ = 0;
+};
+
 inline constexpr std::int32_t ScancodeEscape = 1;
 inline constexpr std::int32_t ScancodeAlt = 56;
 inline constexpr std::int32_t ScancodeF10 = 68;
@@ -81,7 +100,7 @@ class InputRules {
     // Back to the state of a window that has just opened; the limits stay.
     void reset();
     // The system's own double-click limits, which its user may change at any time.
-    void setDoubleClickLimits(const DoubleClickLimits& limits) { doubleClick_ = limits; }
+    void setDoubleClickLimits(const DoubleClickLimits& limits) { doubleClick_.setLimits(limits); }
     // Whether a button is held: the backend keeps the pointer for us meanwhile.
     bool buttonHeld() const { return buttonsHeld_ != 0; }
 
@@ -109,10 +128,7 @@ class InputRules {
     std::int32_t lastWindowX_ = 0, lastWindowY_ = 0; // of the last movement or enter reported
     std::int32_t buttonsHeld_ = 0;                   // button codes, or-ed
     bool movementUnreported_ = false;                // inactive since the last MouseMove
-    std::int32_t lastPressButton_ = 0;               // 0 when the next press cannot complete a pair
-    std::uint32_t lastPressTime_ = 0;
-    std::int32_t lastPressX_ = 0, lastPressY_ = 0;
-    DoubleClickLimits doubleClick_;
+    DoubleClickRule doubleClick_;
     DeviceScale scale_;
     bool keys_[128] = {};
     bool escapeSinceLook_ = false; // pressed since the last look at it

@@ -374,6 +374,7 @@ bool WaylandBackend::chooseScales() {
     bufferScale_ = bufferScale;
     deviceScale_ = DeviceScale(scale_);
     input_.resize(width_ * scale_, height_ * scale_, bufferScale_);
+    input_.setPictureScale(scale_);
     passDragArea();
     return true;
 }

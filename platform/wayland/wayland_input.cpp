@@ -1,6 +1,7 @@
 #include "platform/wayland/wayland_input.h"
 
 #include "platform/core/rounding.h"
+#include "platform/core/scale.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,7 @@ void WaylandInput::reset(std::int32_t width, std::int32_t height) {
     active_ = false;
     dragArea_ = NoPixels;
     moveDue_ = false;
+    doubleClick_.forget();
     wheel_ = 0;
     keysDown_.reset();
     repeating_ = false;
@@ -98,7 +100,9 @@ void WaylandInput::pointerButton(std::uint32_t serial, std::uint32_t timeMs, std
     const std::int32_t code = buttonCode(button);
     if (code == 0) return;
     if (pressed) {
-        moveDue_ = dragArea_.x0 <= pointerX_ && pointerX_ <= dragArea_.x1 &&
+        const bool second = doubleClick_.secondPress(
+            code, timeMs, floorDiv(pointerX_, pictureScale_), floorDiv(pointerY_, pictureScale_));
+        moveDue_ = !second && dragArea_.x0 <= pointerX_ && pointerX_ <= dragArea_.x1 &&
                    dragArea_.y0 <= pointerY_ && pointerY_ <= dragArea_.y1;
         moveSerial_ = serial;
     } else {

@@ -50,10 +50,13 @@ class WaylandInput {
 
     // Where a press drags the window, in device pixels (NoPixels for nowhere).
     void setDragArea(const PixelRect& area) { dragArea_ = area; }
+    // Device pixels to a picture pixel, in which presses pair into double clicks.
+    void setPictureScale(std::int32_t s) { pictureScale_ = s >= 1 ? s : 1; }
     // A press in the drag area, of any button, moves the window: the serial of that press,
     // once, for the compositor's own move, asked for at once so that the window follows the
     // pointer's whole path. The press's release then goes to the compositor, which tells it
-    // by taking the pointer from us.
+    // by taking the pointer from us. The second press of a double click moves nothing: the
+    // rules make it no press, so the frame starts no drag with it.
     bool takeMoveSerial(std::uint32_t& serial);
 
     bool pending() const { return !pending_.empty(); }
@@ -74,7 +77,9 @@ class WaylandInput {
     bool active_ = false;
     PixelRect dragArea_ = NoPixels;
     std::uint32_t moveSerial_ = 0;
-    bool moveDue_ = false; // a press in the drag area whose move is not yet asked for
+    bool moveDue_ = false;        // a press in the drag area whose move is not yet asked for
+    DoubleClickRule doubleClick_; // the rules' pairing, known at the press
+    std::int32_t pictureScale_ = 1;
     std::int32_t wheel_ = 0;
     std::uint32_t lastTimeMs_ = 0;
 

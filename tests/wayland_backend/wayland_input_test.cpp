@@ -103,6 +103,74 @@ TEST_F(WaylandDrag, TitlePressBecomesTheCompositorsMoveAndItsReleaseIsTakenBack)
     EXPECT_EQ(serial, 52u);
 }
 
+// The second press of a double click on the title strip moves nothing, as on X11, where the
+// rules make it a double click and the frame starts no drag with it: the move is asked for
+// exactly at the presses that the rules report as presses, at every scale (the limits are
+// picture pixels).
+TEST(WaylandInput, TheSecondPressOfADoubleClickMovesNothing) {
+    struct Press {
+        std::uint32_t afterMs;
+        double x, y; // surface pixels
+        std::uint32_t button;
+    };
+    struct Case {
+        const char* what;
+        std::int32_t scale;
+        std::vector<Press> presses;
+    };
+    const Case cases[] = {
+        {"a double click", 1, {{0, 100, 10, LinuxButtonLeft}, {200, 100, 10, LinuxButtonLeft}}},
+        {"three presses: a pair, then a new one",
+         1,
+         {{0, 100, 10, LinuxButtonLeft},
+          {100, 101, 11, LinuxButtonLeft},
+          {100, 101, 11, LinuxButtonLeft}}},
+        {"too late for a pair",
+         1,
+         {{0, 100, 10, LinuxButtonLeft}, {501, 100, 10, LinuxButtonLeft}}},
+        {"too far for a pair", 1, {{0, 100, 10, LinuxButtonLeft}, {100, 103, 10, LinuxButtonLeft}}},
+        {"another button", 1, {{0, 100, 10, LinuxButtonLeft}, {100, 100, 10, LinuxButtonRight}}},
+        {"near in picture pixels at 2x",
+         2,
+         {{0, 100, 10, LinuxButtonLeft}, {100, 101.5, 10, LinuxButtonLeft}}},
+        {"far in picture pixels at 2x",
+         2,
+         {{0, 100, 10, LinuxButtonLeft}, {100, 101.5, 11.5, LinuxButtonLeft}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WaylandInput input;
+        EventQueue queue;
+        InputRules rules{queue};
+        rules.setDeviceScale(DeviceScale(c.scale));
+        input.reset(648 * c.scale, 511 * c.scale);
+        input.resize(648 * c.scale, 511 * c.scale, c.scale);
+        input.setPictureScale(c.scale);
+        const std::int64_t s = c.scale;
+        input.setDragArea({0, s, 594 * s - 1, 31 * s - 1});
+        input.activated(true);
+        std::uint32_t time = 1000;
+        input.pointerEnter(c.presses[0].x, c.presses[0].y);
+        std::vector<bool> moves, presses;
+        for (std::size_t i = 0; i < c.presses.size(); ++i) {
+            const Press& p = c.presses[i];
+            time += p.afterMs;
+            input.pointerMotion(time, p.x, p.y);
+            input.pointerButton(std::uint32_t(10 + i), time, p.button, true);
+            std::uint32_t serial = 0;
+            moves.push_back(input.takeMoveSerial(serial));
+            input.pointerButton(std::uint32_t(20 + i), time + 1, p.button, false);
+            input.feed(rules);
+            bool pressed = false;
+            InputEvent event;
+            while (queue.pop(event)) pressed = pressed || event.kind == ButtonPress;
+            presses.push_back(pressed);
+        }
+        EXPECT_EQ(moves, presses);
+        EXPECT_TRUE(moves[0]);
+    }
+}
+
 // Only a press in the drag area moves the window, and only at the press: the surface-local
 // positions a compositor sends, at scale 1 and at scale 2 (a surface pixel is then a picture
 // pixel of 2 x 2 device pixels, and the area comes in device pixels).

@@ -61,6 +61,19 @@ pointer_to 632 10
 poll 30 outlines_are "#000000" "#FFFFFF" || fail "close outline not lit after the drag"
 position_is $((start_x + 15 * S)) $((start_y - 7 * S)) || fail "window moved after the release, to ($WIN_X, $WIN_Y)"
 
+# A double click on the title: its second press is a double click, which drags nothing; on
+# Wayland only the first asks the compositor for a move. The lit outline shows that the
+# game has taken both.
+pointer_to 200 12
+[ "$SERVER" = x11 ] || moves_before=$(moves_asked)
+double_click
+pointer_to 632 10
+poll 30 outlines_are "#000000" "#FFFFFF" || fail "close outline not lit after the double click"
+[ "$SERVER" = x11 ] || [ "$(moves_asked)" = $((moves_before + 1)) ] ||
+    fail "a double click on the title asked for $(($(moves_asked) - moves_before)) moves, not 1"
+position_is $((start_x + 15 * S)) $((start_y - 7 * S)) ||
+    fail "window moved by a double click, to ($WIN_X, $WIN_Y)"
+
 # Minimize, then bring it back. sway ignores a client's minimize; weston's test has it there.
 pointer_to 606 10
 poll 30 outlines_are "#FFFFFF" "#000000" || fail "minimize outline not lit"
