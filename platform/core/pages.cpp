@@ -71,16 +71,20 @@ void makeBlank(ImageData& page) {
 
 // The page with its pixels, black where it had none yet. Its version stays: its picture is
 // the same.
+// Out of line: made, which every drawing command passes through, stays a few instructions
+// (inlined, this made it save every register it uses, for each command).
+[[gnu::noinline]] void giveBlackPixels(Pages& p, int number) {
+    p.blank[number] = false;
+    const std::size_t count = std::size_t(p.width) * std::size_t(p.height);
+    static_assert(PageClearColour == 0xFF000000, "prepared pixels are the page's black");
+    std::vector<Colour>& pixels = p.page[number].pixels;
+    if (!takePreparedPixels(pixels, count)) pixels.assign(count, PageClearColour);
+}
+
 ImageData& made(int number) {
     Pages& p = pages();
-    ImageData& page = p.page[number];
-    if (p.blank[number]) {
-        p.blank[number] = false;
-        const std::size_t count = std::size_t(p.width) * std::size_t(p.height);
-        static_assert(PageClearColour == 0xFF000000, "prepared pixels are the page's black");
-        if (!takePreparedPixels(page.pixels, count)) page.pixels.assign(count, PageClearColour);
-    }
-    return page;
+    if (p.blank[number]) giveBlackPixels(p, number);
+    return p.page[number];
 }
 
 } // namespace
