@@ -94,15 +94,16 @@ void X11Input::translate(const XEvent* events, std::size_t count, const X11Atoms
             if (event.xcrossing.mode != NotifyGrab) fact(RawKind::PointerLeave, rules);
             break;
         case KeyPress:
-            key(event.xkey, RawKind::KeyDown, false, queries, rules);
+            key(event.xkey, RawKind::KeyDown, queries, rules);
             break;
         case KeyRelease:
             if (!detectableAutoRepeat_ && i + 1 < count && sameKeyAgain(event, events[i + 1])) {
-                key(events[i + 1].xkey, RawKind::KeyDown, true, queries, rules);
+                // The release of a repeat is dropped: its press finds the key down.
+                key(events[i + 1].xkey, RawKind::KeyDown, queries, rules);
                 ++i;
                 break;
             }
-            key(event.xkey, RawKind::KeyUp, false, queries, rules);
+            key(event.xkey, RawKind::KeyUp, queries, rules);
             break;
         case FocusIn:
             if (realFocusChange(event.xfocus) && !focused_) focusIn(queries, rules);
@@ -167,8 +168,7 @@ void X11Input::button(const XButtonEvent& event, InputRules& rules) {
 }
 
 // A press of a key that is down already is a repeat to the rules.
-void X11Input::key(const XKeyEvent& event, RawKind kind, bool repeat, X11Queries& queries,
-                   InputRules& rules) {
+void X11Input::key(const XKeyEvent& event, RawKind kind, X11Queries& queries, InputRules& rules) {
     lastTimeMs_ = std::uint32_t(event.time);
     const KeySym keysym = queries.unshiftedKeysym(event);
     RawInput raw;
@@ -176,7 +176,6 @@ void X11Input::key(const XKeyEvent& event, RawKind kind, bool repeat, X11Queries
     raw.timeMs = lastTimeMs_;
     raw.code = pcScancodeOfKey(event.keycode, keysym, queries.evdevKeycodes());
     raw.character = keyCharacter(raw.code, std::uint32_t(keysym));
-    raw.repeat = repeat;
     rules.feed(raw);
 }
 

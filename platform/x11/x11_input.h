@@ -50,8 +50,7 @@ class X11Input {
     void pointerAt(RawInput& raw, int windowX, int windowY, int desktopX, int desktopY) const;
     void fact(RawKind kind, InputRules& rules) const;
     void button(const XButtonEvent& event, InputRules& rules);
-    void key(const XKeyEvent& event, RawKind kind, bool repeat, X11Queries& queries,
-             InputRules& rules);
+    void key(const XKeyEvent& event, RawKind kind, X11Queries& queries, InputRules& rules);
     void focusIn(X11Queries& queries, InputRules& rules);
     void focusOut(InputRules& rules);
     void clientMessage(const XClientMessageEvent& event, const X11Atoms& atoms, X11Queries& queries,
