@@ -203,6 +203,13 @@ void SdlBackend::sleepMs(std::int32_t ms) {
 void SdlBackend::waitForInput(std::int32_t timeoutMs) {
     if (!window_) return;
     mayPump_ = true; // what ends the wait is taken at once
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (xDisplay_) {
+        waitOnX(timeoutMs);
+        timing_.waitEnded();
+        return;
+    }
+#endif
     // Without an event argument SDL only waits; the event stays queued for pumpInput.
     if (timeoutMs < 0)
         SDL_WaitEvent(nullptr);

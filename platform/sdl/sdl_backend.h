@@ -47,6 +47,8 @@ class SdlBackend final : public Backend {
     // Where SDL's window is an X window (sdl_x11.cpp).
     void describeX11Window();
     RawInput xPointerNow(RawKind kind, std::uint32_t timeMs) const;
+    void waitOnX(std::int32_t timeoutMs);
+    void xPumped();
     void movedTo(RawInput at, unsigned int buttonState, InputRules& rules);
 #endif
     void followPress(const InputRules& rules);
@@ -62,6 +64,10 @@ class SdlBackend final : public Backend {
 #if defined(SDL_VIDEO_DRIVER_X11)
     Display* xDisplay_ = nullptr; // the window's X connection, where it has one
     Window xWindow_ = 0;
+    // Since the last wait the connection was read to its end, when the next request was
+    // readUpTo_.
+    bool drained_ = false;
+    unsigned long readUpTo_ = 0;
 #endif
     // The pointer comes from the X events themselves, which carry its desktop and window
     // position of their own moment; else from SDL's events.

@@ -32,7 +32,12 @@ bool SdlBackend::pumpInput(InputRules& rules) {
     // One pump reads whatever the X connection holds without a round trip; taking the
     // events with PeepEvents does not pump again for each one. A pass asks for input several
     // times within microseconds: only the first time after a sleep or a wait pumps.
-    if (std::exchange(mayPump_, false)) SDL_PumpEvents();
+    if (std::exchange(mayPump_, false)) {
+        SDL_PumpEvents();
+#if defined(SDL_VIDEO_DRIVER_X11)
+        if (xDisplay_) xPumped();
+#endif
+    }
     bool pictureLost = false;
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)

@@ -1,10 +1,10 @@
-// What the SDL backend takes from X itself, where SDL's window is an X window: its place
-// and the pointer's positions. SDL's events carry the pointer's position in the window
-// only, and the window's position that SDL keeps is set at once by a move we ask for, not
-// when the window moves: while a drag moves the window, no position of SDL's tells where
-// on the desktop an event happened. Its global pointer state is refreshed by device motion
-// alone, so it misses warps. The pointer's core X events carry both positions of their own
-// moment. Nor can SDL ask for a window's gravity.
+// What the SDL backend takes from X itself, where SDL's window is an X window: the
+// pointer's positions, the window's gravity and the wait for input. SDL's events carry the
+// pointer's position in the window only, and the window's position that SDL keeps is set at
+// once by a move we ask for, not when the window moves: while a drag moves the window, no
+// position of SDL's tells where on the desktop an event happened. Its global pointer state
+// is refreshed by device motion alone, so it misses warps. The pointer's core X events carry
+// both positions of their own moment. Nor can SDL ask for a window's gravity.
 
 #include "platform/sdl/sdl_backend.h"
 
@@ -12,6 +12,10 @@
 #include "platform/core/x_buttons.h"
 
 #include <X11/Xutil.h>
+
+#include <poll.h>
+
+#include <utility>
 #endif
 
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(VORN_XINPUT2)
@@ -46,6 +50,26 @@ RawInput SdlBackend::xPointerNow(RawKind kind, std::uint32_t timeMs) const {
     raw.kind = kind;
     raw.timeMs = timeMs;
     return raw;
+}
+
+// SDL's own wait sends the window a wakeup through the X server for every input that ends
+// it, and reads again for it: waiting on the connection costs none of that.
+void SdlBackend::waitOnX(std::int32_t timeoutMs) {
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    // Where the last pump read the connection to its end and nothing was sent since, Xlib
+    // holds nothing unread and the socket alone can tell. Else XPending flushes, then reads
+    // what has come: an event that the flush read would be missed by a look at the socket.
+    const bool drained = std::exchange(drained_, false) && NextRequest(xDisplay_) == readUpTo_ &&
+                         XQLength(xDisplay_) == 0;
+    if (!drained && XPending(xDisplay_) > 0) return;
+    pollfd connection{ConnectionNumber(xDisplay_), POLLIN, 0};
+    poll(&connection, 1, timeoutMs < 0 ? -1 : timeoutMs);
+}
+
+// SDL's pump reads the connection to its end.
+void SdlBackend::xPumped() {
+    readUpTo_ = NextRequest(xDisplay_);
+    drained_ = true;
 }
 
 // A movement tells which buttons are down; the rules end a press whose button is up.
