@@ -12,6 +12,13 @@ constexpr std::size_t MaxPendingMoves = 32;
 
 } // namespace
 
+void MoveRequests::opened(std::int32_t x, std::int32_t y) {
+    pending_.clear();
+    confirmed_.clear();
+    reportedX_ = x;
+    reportedY_ = y;
+}
+
 void MoveRequests::requested(std::int32_t x, std::int32_t y, std::uint32_t nowMs) {
     expire(nowMs);
     if (pending_.size() == MaxPendingMoves) pending_.erase(pending_.begin());
@@ -20,18 +27,21 @@ void MoveRequests::requested(std::int32_t x, std::int32_t y, std::uint32_t nowMs
 
 bool MoveRequests::reported(std::int32_t x, std::int32_t y, std::uint32_t nowMs) {
     expire(nowMs);
+    if (x == reportedX_ && y == reportedY_) return false;
     auto at = [&](const Request& r) { return r.x == x && r.y == y; };
     auto match = std::find_if(pending_.begin(), pending_.end(), at);
     if (match == pending_.end()) {
         if (std::any_of(confirmed_.begin(), confirmed_.end(), at)) return false;
         pending_.clear();
         confirmed_.clear();
-        return true;
+    } else {
+        confirmed_.insert(confirmed_.end(), pending_.begin(), match + 1);
+        if (confirmed_.size() > MaxPendingMoves)
+            confirmed_.erase(confirmed_.begin(), confirmed_.end() - MaxPendingMoves);
+        pending_.erase(pending_.begin(), match + 1);
     }
-    confirmed_.insert(confirmed_.end(), pending_.begin(), match + 1);
-    if (confirmed_.size() > MaxPendingMoves)
-        confirmed_.erase(confirmed_.begin(), confirmed_.end() - MaxPendingMoves);
-    pending_.erase(pending_.begin(), match + 1);
+    reportedX_ = x;
+    reportedY_ = y;
     return true;
 }
 
@@ -41,6 +51,12 @@ bool MoveRequests::latest(std::int32_t& x, std::int32_t& y, std::uint32_t nowMs)
     x = pending_.back().x;
     y = pending_.back().y;
     return true;
+}
+
+void MoveRequests::position(std::int32_t& x, std::int32_t& y, std::uint32_t nowMs) {
+    x = reportedX_;
+    y = reportedY_;
+    latest(x, y, nowMs);
 }
 
 void MoveRequests::expire(std::uint32_t nowMs) {

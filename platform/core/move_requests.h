@@ -13,15 +13,17 @@
 // a later one's report has already confirmed is the past as well.
 class MoveRequests {
   public:
+    // The window has opened at (x, y): nothing asked for, nothing reported yet.
+    void opened(std::int32_t x, std::int32_t y);
     void requested(std::int32_t x, std::int32_t y, std::uint32_t nowMs);
-    // False for a report of the past, which says nothing about where the window is now.
+    // False for a report of the past, which says nothing about where the window is now, and
+    // for one of where the window is known to be already.
     bool reported(std::int32_t x, std::int32_t y, std::uint32_t nowMs);
     // The latest request still on its way; false when there is none.
     bool latest(std::int32_t& x, std::int32_t& y, std::uint32_t nowMs);
-    void clear() {
-        pending_.clear();
-        confirmed_.clear();
-    }
+    // Where the window is, or is going: the latest request on its way, else where the last
+    // report believed put it.
+    void position(std::int32_t& x, std::int32_t& y, std::uint32_t nowMs);
 
   private:
     struct Request {
@@ -32,4 +34,5 @@ class MoveRequests {
     std::vector<Request> pending_;
     // Requests passed by a later one's report, which may still be reported themselves.
     std::vector<Request> confirmed_;
+    std::int32_t reportedX_ = 0, reportedY_ = 0;
 };

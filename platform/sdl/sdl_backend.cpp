@@ -156,7 +156,7 @@ bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
     height_ = height;
     shownSurface_ = nullptr;
     pictureLost_ = true;
-    moves_.clear();
+    moves_.opened(x, y);
     captured_ = false;
     wheel_ = 0;
 
@@ -229,27 +229,19 @@ void SdlBackend::windowPosition(std::int32_t& x, std::int32_t& y) {
         x = y = 0;
         return;
     }
-    if (moves_.latest(x, y, SDL_GetTicks())) return;
-    int wx = 0, wy = 0;
-    SDL_GetWindowPosition(window_, &wx, &wy);
-    x = wx;
-    y = wy;
+    moves_.position(x, y, SDL_GetTicks());
 }
 
 void SdlBackend::moveWindow(std::int32_t x, std::int32_t y) {
     if (!window_) return;
-    // SDL waits up to 100 ms for the window to move: a move to where it is, or is going
-    // already (a drag moves it to where it is after the pointer's every step), asks nothing.
-    std::int32_t atX = 0, atY = 0;
-    windowPosition(atX, atY);
-    if (atX == x && atY == y) return;
     moves_.requested(x, y, SDL_GetTicks());
-    // SDL places the manager's frame there, less the frame's size as far as the manager has
-    // told it: the position we ask for is the window's own, which the frame only surrounds
-    // (on X11 its gravity says so).
-    int top = 0, left = 0;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) != 0) top = left = 0;
-    SDL_SetWindowPosition(window_, x + left, y + top);
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (xDisplay_) {
+        xMoveWindow(x, y);
+        return;
+    }
+#endif
+    SDL_SetWindowPosition(window_, x, y);
 }
 
 void SdlBackend::minimize() {

@@ -47,6 +47,7 @@ class SdlBackend final : public Backend {
     // Where SDL's window is an X window (sdl_x11.cpp).
     void describeX11Window();
     RawInput xPointerNow(RawKind kind, std::uint32_t timeMs) const;
+    void xMoveWindow(std::int32_t x, std::int32_t y);
     void waitOnX(std::int32_t timeoutMs);
     void xPumped();
     void movedTo(RawInput at, unsigned int buttonState, InputRules& rules);

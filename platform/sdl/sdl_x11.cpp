@@ -1,6 +1,6 @@
 // What the SDL backend takes from X itself, where SDL's window is an X window: the
-// pointer's positions, the window's gravity and the wait for input. SDL's events carry the
-// pointer's position in the window only, and the window's position that SDL keeps is set at
+// pointer's positions, the window's gravity, its moves and the wait for input. SDL's events carry
+// the pointer's position in the window only, and the window's position that SDL keeps is set at
 // once by a move we ask for, not when the window moves: while a drag moves the window, no
 // position of SDL's tells where on the desktop an event happened. Its global pointer state
 // is refreshed by device motion alone, so it misses warps. The pointer's core X events carry
@@ -50,6 +50,14 @@ RawInput SdlBackend::xPointerNow(RawKind kind, std::uint32_t timeMs) const {
     raw.kind = kind;
     raw.timeMs = timeMs;
     return raw;
+}
+
+// SDL's own move waits up to 100 ms for the manager to have moved the window, each step of
+// a drag, and places the manager's frame rather than the window: a manager that moves no
+// window on request (spectrwm) froze the game for 100 ms a step.
+void SdlBackend::xMoveWindow(std::int32_t x, std::int32_t y) {
+    XMoveWindow(xDisplay_, xWindow_, x, y);
+    XFlush(xDisplay_);
 }
 
 // SDL's own wait sends the window a wakeup through the X server for every input that ends

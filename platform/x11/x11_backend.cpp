@@ -209,11 +209,9 @@ void X11Backend::createWindow(std::int32_t x, std::int32_t y) {
         display_, root_, x, y, unsigned(width_), unsigned(height_), 0, depth_, InputOutput, visual_,
         CWBackPixmap | CWBorderPixel | CWEventMask | (colormap_ ? CWColormap : 0), &attributes);
     if (!window_) cannotOpen("no window");
-    reportedX_ = x;
-    reportedY_ = y;
     std::int32_t pictureX = 0, pictureY = 0;
     scale_.windowAt(x, y, pictureX, pictureY);
-    moves_.clear();
+    moves_.opened(x, y);
 
     // Where we put it, at its one size. Static gravity: a position we ask for is that of the
     // window itself, not of the frame a manager puts around it, as the position read back is.
@@ -551,11 +549,7 @@ void X11Backend::configured(const XConfigureEvent& event) {
     if (event.width > pixmapWidth_ || event.height > pixmapHeight_)
         growPicture(event.width, event.height);
     int x = 0, y = 0;
-    if (!configuredCorner(display_, window_, event, x, y)) return;
-    if (x == reportedX_ && y == reportedY_) return;
-    if (!moves_.reported(x, y, steadyMs())) return;
-    reportedX_ = x;
-    reportedY_ = y;
+    if (configuredCorner(display_, window_, event, x, y)) moves_.reported(x, y, steadyMs());
 }
 
 // A manager that makes the window larger than the picture (a tiling one) would see the
@@ -614,8 +608,8 @@ void X11Backend::windowPosition(std::int32_t& x, std::int32_t& y) {
         x = y = 0;
         return;
     }
-    std::int32_t deviceX = reportedX_, deviceY = reportedY_;
-    moves_.latest(deviceX, deviceY, steadyMs());
+    std::int32_t deviceX = 0, deviceY = 0;
+    moves_.position(deviceX, deviceY, steadyMs());
     scale_.windowAt(deviceX, deviceY, x, y);
 }
 

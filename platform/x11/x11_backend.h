@@ -110,7 +110,6 @@ class X11Backend final : public Backend, private X11Queries {
     unsigned long readUpTo_ = 0;
     int evdev_ = -1; // unknown until the first key
     MoveRequests moves_;
-    std::int32_t reportedX_ = 0, reportedY_ = 0;
     const ImageData* icon_ = nullptr;
     PresentTiming timing_;
 

@@ -91,3 +91,50 @@ TEST(MoveRequests, ReportsOfThePastInAnyOrderLeaveTheLatestRequest) {
 }
 
 } // namespace
+
+namespace {
+
+struct PlaceCase {
+    const char* name;
+    std::vector<Step> steps;
+    std::uint32_t askedAtMs;
+    std::int32_t x, y; // where the window is said to be then
+};
+
+} // namespace
+
+// The window opens at (5, 5).
+TEST(MoveRequests, WhereTheWindowIs) {
+    const PlaceCase cases[] = {
+        {"as it opened", {}, 0, 5, 5},
+        {"going where it was asked to", {{'q', 10, 10, 0}}, 1, 10, 10},
+        {"there once reported", {{'q', 10, 10, 0}, {'r', 10, 10, 1, true}}, 2000, 10, 10},
+        {"moved by someone else", {{'q', 10, 10, 0}, {'r', 99, 7, 1, true}}, 2, 99, 7},
+        {"a report of where it is already tells nothing new",
+         {{'q', 10, 10, 0}, {'r', 5, 5, 1, false}},
+         2,
+         10,
+         10},
+        {"a request never reported is over after a second", {{'q', 10, 10, 0}}, 1000, 5, 5},
+        {"the report of the past leaves the latest report",
+         {{'q', 10, 10, 0}, {'q', 20, 20, 1}, {'r', 20, 20, 2, true}, {'r', 10, 10, 3, false}},
+         2000,
+         20,
+         20},
+    };
+    for (const PlaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoveRequests moves;
+        moves.opened(5, 5);
+        for (const Step& s : c.steps) {
+            if (s.what == 'q')
+                moves.requested(s.x, s.y, s.atMs);
+            else
+                EXPECT_EQ(moves.reported(s.x, s.y, s.atMs), s.believed) << s.x << ", " << s.y;
+        }
+        std::int32_t x = 0, y = 0;
+        moves.position(x, y, c.askedAtMs);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+    }
+}
