@@ -97,9 +97,8 @@ bool onlyOffscreen() {
            (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-} // namespace
-
-bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
+// How SDL is to treat signals, the screensaver and the pointer, before the video starts.
+void setGameHints() {
     // Ctrl+C and kill must still end the program; SDL would turn them into a quit event,
     // which the game only reports.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -109,6 +108,21 @@ bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
     // button state, which a release that went to another window leaves stuck at pressed, and
     // would then grab the pointer with no button held.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+}
+
+// Where SDL cannot give the window a picture, the game would run unseen; a surface of colour
+// indices (a display of 8 bits) would show it black.
+void checkSurface(SDL_Window* window) {
+    const SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface) cannotOpen(SDL_GetError());
+    if (SDL_ISPIXELFORMAT_INDEXED(surface->format->format))
+        cannotOpen("the display shows no true colour");
+}
+
+} // namespace
+
+bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
+    setGameHints();
     if (window_) {
         SDL_DestroyWindow(window_);
         window_ = nullptr;
@@ -141,12 +155,7 @@ bool SdlBackend::openWindow(std::int32_t width, std::int32_t height) {
     xDisplay_ = x11 ? info.info.x11.display : nullptr;
     xWindow_ = x11 ? info.info.x11.window : 0;
 #endif
-    // Where SDL cannot give the window a picture, the game would run unseen; a surface of
-    // colour indices (a display of 8 bits) would show it black.
-    const SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface) cannotOpen(SDL_GetError());
-    if (SDL_ISPIXELFORMAT_INDEXED(surface->format->format))
-        cannotOpen("the display shows no true colour");
+    checkSurface(window_);
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (xDisplay_) describeX11Window();
 #endif

@@ -63,11 +63,7 @@ void X11Input::translate(const XEvent* events, std::size_t count, const X11Atoms
         switch (event.type) {
         case MotionNotify: {
             const XMotionEvent& m = event.xmotion;
-            lastTimeMs_ = std::uint32_t(m.time);
-            RawInput raw;
-            raw.kind = RawKind::PointerMove;
-            raw.timeMs = lastTimeMs_;
-            pointerAt(raw, m.x, m.y, m.x_root, m.y_root);
+            RawInput raw = movement(m.time, m.x, m.y, m.x_root, m.y_root);
             raw.buttonsDown = xButtonsDown(m.state);
             rules.feed(raw);
             break;
@@ -79,12 +75,7 @@ void X11Input::translate(const XEvent* events, std::size_t count, const X11Atoms
         case EnterNotify: {
             // Entering is a movement to where the pointer entered.
             const XCrossingEvent& c = event.xcrossing;
-            lastTimeMs_ = std::uint32_t(c.time);
-            RawInput raw;
-            raw.kind = RawKind::PointerMove;
-            raw.timeMs = lastTimeMs_;
-            pointerAt(raw, c.x, c.y, c.x_root, c.y_root);
-            rules.feed(raw);
+            rules.feed(movement(c.time, c.x, c.y, c.x_root, c.y_root));
             break;
         }
         case LeaveNotify:
@@ -122,6 +113,15 @@ void X11Input::translate(const XEvent* events, std::size_t count, const X11Atoms
             break;
         }
     }
+}
+
+RawInput X11Input::movement(Time time, int windowX, int windowY, int desktopX, int desktopY) {
+    lastTimeMs_ = std::uint32_t(time);
+    RawInput raw;
+    raw.kind = RawKind::PointerMove;
+    raw.timeMs = lastTimeMs_;
+    pointerAt(raw, windowX, windowY, desktopX, desktopY);
+    return raw;
 }
 
 void X11Input::pointerAt(RawInput& raw, int windowX, int windowY, int desktopX,

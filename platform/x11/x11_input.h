@@ -47,6 +47,8 @@ class X11Input {
                    X11Queries& queries, InputRules& rules);
 
   private:
+    // A movement to a position at an event's time, which becomes the latest time.
+    RawInput movement(Time time, int windowX, int windowY, int desktopX, int desktopY);
     void pointerAt(RawInput& raw, int windowX, int windowY, int desktopX, int desktopY) const;
     void fact(RawKind kind, InputRules& rules) const;
     void button(const XButtonEvent& event, InputRules& rules);
