@@ -1,6 +1,8 @@
 #include "platform/core/prepared_pixels.h"
 
 #if defined(__linux__)
+#include <atomic>
+#include <memory>
 #include <system_error>
 #include <thread>
 #endif
@@ -9,9 +11,17 @@
 
 namespace {
 
-struct Block {
+// One block's making, shared with its thread. Whoever comes first makes it: the thread, or
+// the caller that needs it before the thread has begun (on a busy machine a thread may wait
+// long for a processor), which then leaves the thread nothing to do.
+struct Job {
     std::size_t count = 0;
-    std::vector<Colour> pixels; // written only by its thread until that is joined
+    std::atomic<bool> claimed{false};
+    std::vector<Colour> pixels; // written only by whoever claimed it
+};
+
+struct Block {
+    std::shared_ptr<Job> job;
     std::thread maker;
 };
 
@@ -29,18 +39,26 @@ Prepared& prepared() {
     return *p;
 }
 
+void make(Job& job) {
+    job.pixels.assign(job.count, 0xFF000000);
+}
+
 } // namespace
 
 void preparePixels(std::size_t count) {
     Prepared& p = prepared();
     if (p.used == MaxBlocks || count == 0) return;
     Block& block = p.blocks[p.used];
-    block.count = count;
+    block.job = std::make_shared<Job>();
+    block.job->count = count;
     try {
         // Plain faults, not one call that maps it all: that call holds the process's memory
         // map for its whole length, and the waiting caller needs it too.
-        block.maker = std::thread([&block] { block.pixels.assign(block.count, 0xFF000000); });
+        block.maker = std::thread([job = block.job] {
+            if (!job->claimed.exchange(true)) make(*job);
+        });
     } catch (const std::system_error&) {
+        block.job.reset();
         return; // no thread: nothing made ahead
     }
     ++p.used;
@@ -50,10 +68,15 @@ bool takePreparedPixels(std::vector<Colour>& pixels, std::size_t count) {
     Prepared& p = prepared();
     for (int i = 0; i < p.used; ++i) {
         Block& block = p.blocks[i];
-        if (block.count != count || !block.maker.joinable()) continue;
-        block.maker.join();
-        pixels = std::move(block.pixels);
-        block.pixels = {};
+        if (!block.job || block.job->count != count) continue;
+        if (block.job->claimed.exchange(true)) {
+            block.maker.join(); // making it already: soon done
+        } else {
+            make(*block.job);
+            block.maker.detach(); // it will find the block made
+        }
+        pixels = std::move(block.job->pixels);
+        block = Block{};
         return true;
     }
     return false;
@@ -63,7 +86,11 @@ void dropPreparedPixels() {
     Prepared& p = prepared();
     for (int i = 0; i < p.used; ++i) {
         Block& block = p.blocks[i];
-        if (block.maker.joinable()) block.maker.join();
+        // One not begun yet is left to end on its own, with nothing to make.
+        if (block.job && block.job->claimed.exchange(true))
+            block.maker.join();
+        else if (block.maker.joinable())
+            block.maker.detach();
         block = Block{};
     }
     p.used = 0;
