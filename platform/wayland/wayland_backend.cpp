@@ -219,17 +219,10 @@ struct WaylandBackend::Events {
     static void keymap(void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd,
                        std::uint32_t size) {
         WaylandBackend& b = of(data);
-        // Mapped past the file's end, the reading would end the program (SIGBUS).
-        struct stat file;
-        if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0 && fstat(fd, &file) == 0 &&
-            std::uint64_t(file.st_size) >= size) {
-            void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-            if (text != MAP_FAILED) {
-                b.input_.keys().setKeymap(static_cast<const char*>(text), size);
-                munmap(text, size);
-            }
-        }
-        close(fd);
+        if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1)
+            b.input_.keys().setKeymapFile(fd, size);
+        else
+            close(fd);
     }
     static void keyboardEnter(void*, wl_keyboard*, std::uint32_t, wl_surface*, wl_array*) {}
     static void keyboardLeave(void* data, wl_keyboard*, std::uint32_t, wl_surface*) {

@@ -6,6 +6,9 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <dlfcn.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +55,7 @@ constexpr std::uint32_t XkbOffset = 8;
 
 XkbKeys::~XkbKeys() {
     release();
+    closeFile();
 }
 
 void XkbKeys::release() {
@@ -70,11 +74,28 @@ void XkbKeys::release() {
 void XkbKeys::setKeymap(const char* text, std::size_t size) {
     release();
     text_.clear();
+    closeFile();
     for (std::uint32_t& m : modifiers_) m = 0;
     if (!text) return;
     // The buffer reader takes text without the final NUL.
     while (size > 0 && text[size - 1] == '\0') --size;
     text_.assign(text, size);
+}
+
+void XkbKeys::setKeymapFile(int fd, std::size_t size) {
+    setKeymap(nullptr, 0);
+    if (size == 0) {
+        close(fd);
+        return;
+    }
+    file_ = fd;
+    fileSize_ = size;
+}
+
+void XkbKeys::closeFile() {
+    if (file_ >= 0) close(file_);
+    file_ = -1;
+    fileSize_ = 0;
 }
 
 bool XkbKeys::hasKeymap() {
@@ -83,17 +104,42 @@ bool XkbKeys::hasKeymap() {
 }
 
 void XkbKeys::compile() {
+    if (file_ >= 0) {
+        compileFile();
+        return;
+    }
     if (text_.empty()) return;
     std::string text;
     text.swap(text_);
+    compileText(text.data(), text.size());
+}
+
+void XkbKeys::compileFile() {
+    struct stat file;
+    // Mapped past the file's end, the reading would end the program (SIGBUS).
+    if (fstat(file_, &file) == 0 && std::uint64_t(file.st_size) >= fileSize_) {
+        void* mapped = mmap(nullptr, fileSize_, PROT_READ, MAP_PRIVATE, file_, 0);
+        if (mapped != MAP_FAILED) {
+            std::size_t size = fileSize_;
+            const auto* text = static_cast<const char*>(mapped);
+            // The buffer reader takes text without the final NUL.
+            while (size > 0 && text[size - 1] == '\0') --size;
+            compileText(text, size);
+            munmap(mapped, fileSize_);
+        }
+    }
+    closeFile();
+}
+
+void XkbKeys::compileText(const char* text, std::size_t size) {
+    if (size == 0) return;
     const XkbCalls* x = loadXkb();
     if (!x) return;
     // A virtual keyboard's keymap may include the system's files ("complete" types).
     context_ = x->xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
     if (context_)
-        keymap_ =
-            x->xkb_keymap_new_from_buffer(context_, text.data(), text.size(),
-                                          XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+        keymap_ = x->xkb_keymap_new_from_buffer(context_, text, size, XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (keymap_) state_ = x->xkb_state_new(keymap_);
     if (!state_) {
         release();

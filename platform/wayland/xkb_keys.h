@@ -29,6 +29,9 @@ class XkbKeys {
     // which the window's first frame does not wait for, and memory that a game played
     // with the pointer alone never needs.
     void setKeymap(const char* text, std::size_t size);
+    // The same from the file a compositor hands over, which this takes and closes: read only
+    // when compiled, so that its text (some 64 KiB) takes no memory before.
+    void setKeymapFile(int fd, std::size_t size);
     // False where xkbcommon is missing or the text given is not a keymap.
     bool hasKeymap();
     // The modifiers and layout as the compositor reports them.
@@ -42,9 +45,14 @@ class XkbKeys {
   private:
     void compile();
     void release();
+    void compileFile();
+    void compileText(const char* text, std::size_t size);
+    void closeFile();
     std::uint32_t unshiftedKeysym(std::uint32_t keycode, std::uint32_t layout) const;
     bool evdev_ = true;
-    std::string text_;                // not compiled yet
+    std::string text_; // not compiled yet
+    int file_ = -1;    // the same, where a compositor handed it over
+    std::size_t fileSize_ = 0;
     std::uint32_t modifiers_[4] = {}; // depressed, latched, locked, group
     xkb_context* context_ = nullptr;
     xkb_keymap* keymap_ = nullptr;

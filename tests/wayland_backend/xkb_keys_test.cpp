@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <string>
+
 namespace {
 
 // Linux's codes of a few keys.
@@ -95,4 +101,39 @@ TEST(XkbKeys, WithoutAKeymapThePlaceAloneTells) {
     EXPECT_FALSE(facts.repeats);
     // Codes past the keymap's range.
     EXPECT_EQ(keys.key(0xFFFFFFF0u).scancode, 0);
+}
+
+// The keymap as a compositor hands it over: a file, read when a key first needs it, then
+// closed; one shorter than it is said to be is no keymap (mapping past its end would end the
+// program), and leaves the place alone to tell.
+TEST(XkbKeys, AKeymapFileIsReadWhenAKeyNeedsIt) {
+    const Keymap keymap = compiledKeymap("de");
+    ASSERT_FALSE(keymap.text.empty());
+    struct Case {
+        const char* what;
+        std::size_t written, told; // bytes: the text and its NUL
+        bool compiles;
+    };
+    const std::size_t whole = keymap.text.size() + 1;
+    const Case cases[] = {
+        {"whole", whole, whole, true},
+        {"told less than written: the first of it, still whole", whole + 7, whole, true},
+        {"shorter than told", whole - 100, whole, false},
+        {"told nothing", whole, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int fd = memfd_create("keymap", MFD_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        std::string bytes(keymap.text.c_str(), whole);
+        bytes.resize(c.written, '\0');
+        ASSERT_EQ(write(fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+        XkbKeys keys;
+        keys.setKeymapFile(fd, c.told);
+        EXPECT_EQ(keys.hasKeymap(), c.compiles);
+        EXPECT_EQ(fcntl(fd, F_GETFD), -1) << "the file is closed";
+        const KeyFacts facts = keys.key(KeyY);
+        EXPECT_EQ(facts.scancode, 0x15);
+        EXPECT_EQ(facts.character, c.compiles ? 'z' : 0);
+    }
 }
