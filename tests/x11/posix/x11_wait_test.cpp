@@ -39,6 +39,9 @@ class XWaitOnServer : public ::testing::Test {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
+        // Its output too: a server left behind by a crashed test would hold ctest's pipe
+        // open, and ctest would wait for it to the end of its timeout.
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         const int spawned = posix_spawnp(&server_, "Xvfb", &actions, nullptr,
                                          const_cast<char* const*>(argv), environ);
