@@ -65,10 +65,10 @@ void InputRules::feed(const RawInput& device) {
     case RawKind::PointerMove:
         // Up again though we saw no release: released over another window, the grab gone.
         if (raw.buttonsDown >= 0 && (buttonsHeld_ & ~raw.buttonsDown) != 0) captureLost(raw);
-        pointerMove(raw);
+        pointerMove(raw, device);
         break;
     case RawKind::ButtonDown:
-        buttonDown(raw);
+        buttonDown(raw, device);
         break;
     case RawKind::ButtonUp:
         buttonUp(raw);
@@ -109,16 +109,38 @@ void InputRules::feed(const RawInput& device) {
     }
 }
 
-void InputRules::pointerMove(const RawInput& raw) {
-    // The reference follows the pointer even while nothing is reported, so the first
-    // reported movement carries only its own step.
-    const std::int64_t dx = std::int64_t(raw.desktopX) - lastDesktopX_;
-    const std::int64_t dy = std::int64_t(raw.desktopY) - lastDesktopY_;
+void InputRules::setDeviceScale(const DeviceScale& scale) {
+    scale_ = scale;
+    // The reference on the window's grid as it is now: after someone else moved the window
+    // by an odd number of device pixels, the next movement would gain or lose a pixel.
+    RawInput reference;
+    reference.desktopX = referenceDeviceX_;
+    reference.desktopY = referenceDeviceY_;
+    reference = scale_.toPicture(reference);
+    lastDesktopX_ = reference.desktopX;
+    lastDesktopY_ = reference.desktopY;
+}
+
+// The pointer's movement since the reference, which moves to raw's place; false for the
+// first movement, which only sets it.
+bool InputRules::moveReference(const RawInput& raw, const RawInput& device, std::int64_t& dx,
+                               std::int64_t& dy) {
+    dx = std::int64_t(raw.desktopX) - lastDesktopX_;
+    dy = std::int64_t(raw.desktopY) - lastDesktopY_;
     const bool firstMove = !haveReference_;
     haveReference_ = true;
     lastDesktopX_ = raw.desktopX;
     lastDesktopY_ = raw.desktopY;
-    if (firstMove || !active_) return;
+    referenceDeviceX_ = device.desktopX;
+    referenceDeviceY_ = device.desktopY;
+    return !firstMove;
+}
+
+void InputRules::pointerMove(const RawInput& raw, const RawInput& device) {
+    // The reference follows the pointer even while nothing is reported, so the first
+    // reported movement carries only its own step.
+    std::int64_t dx = 0, dy = 0;
+    if (!moveReference(raw, device, dx, dy) || !active_) return;
     const std::int32_t x = clientCoordinate(raw.windowX), y = clientCoordinate(raw.windowY);
     if (dx == 0 && dy == 0) {
         // The window moved under a still pointer: a drag moves it after the movement that
@@ -143,14 +165,9 @@ void InputRules::pointerMove(const RawInput& raw) {
 
 // The pointer may have moved anywhere unreported: the press's own position is a movement,
 // the first one only setting the reference as any first movement does.
-void InputRules::movementToPress(const RawInput& raw) {
-    std::int64_t dx = std::int64_t(raw.desktopX) - lastDesktopX_;
-    std::int64_t dy = std::int64_t(raw.desktopY) - lastDesktopY_;
-    const bool firstMove = !haveReference_;
-    haveReference_ = true;
-    lastDesktopX_ = raw.desktopX;
-    lastDesktopY_ = raw.desktopY;
-    if (firstMove) return;
+void InputRules::movementToPress(const RawInput& raw, const RawInput& device) {
+    std::int64_t dx = 0, dy = 0;
+    if (!moveReference(raw, device, dx, dy)) return;
     const std::int32_t x = clientCoordinate(raw.windowX), y = clientCoordinate(raw.windowY);
     if (!pointerInside_) {
         // The enter carries the movement; the move after it gives the position the press uses.
@@ -188,9 +205,9 @@ void InputRules::pointerLeave() {
     pointerInside_ = false;
 }
 
-void InputRules::buttonDown(const RawInput& raw) {
+void InputRules::buttonDown(const RawInput& raw, const RawInput& device) {
     if (!knownButton(raw.code)) return;
-    if (movementUnreported_) movementToPress(raw);
+    if (movementUnreported_) movementToPress(raw, device);
     buttonsHeld_ |= raw.code;
     if (doubleClick_.secondPress(raw.code, raw.timeMs, lastDesktopX_, lastDesktopY_))
         push(DoubleClick, raw.code);
@@ -246,6 +263,7 @@ void InputRules::reset() {
     haveReference_ = false;
     pointerInside_ = false;
     lastDesktopX_ = lastDesktopY_ = 0;
+    referenceDeviceX_ = referenceDeviceY_ = 0;
     lastWindowX_ = lastWindowY_ = 0;
     buttonsHeld_ = 0;
     movementUnreported_ = false;

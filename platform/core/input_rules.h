@@ -94,7 +94,7 @@ class InputRules {
     void feed(const RawInput& device);
     // The scale of the window and its position's remainder (see DeviceScale), as the backend
     // keeps them; s = 1 until set. reset leaves it.
-    void setDeviceScale(const DeviceScale& scale) { scale_ = scale; }
+    void setDeviceScale(const DeviceScale& scale);
     // A look at the key state. False for scancodes outside 0 to 127.
     bool isKeyDown(std::int32_t scancode);
     // Back to the state of a window that has just opened; the limits stay.
@@ -105,12 +105,15 @@ class InputRules {
     bool buttonHeld() const { return buttonsHeld_ != 0; }
 
   private:
-    void pointerMove(const RawInput& raw);
-    void movementToPress(const RawInput& raw);
+    // raw is device in picture pixels.
+    bool moveReference(const RawInput& raw, const RawInput& device, std::int64_t& dx,
+                       std::int64_t& dy);
+    void pointerMove(const RawInput& raw, const RawInput& device);
+    void movementToPress(const RawInput& raw, const RawInput& device);
     void focusGained(const RawInput& raw);
     void focusLost();
     void pointerLeave();
-    void buttonDown(const RawInput& raw);
+    void buttonDown(const RawInput& raw, const RawInput& device);
     void buttonUp(const RawInput& raw);
     void captureLost(const RawInput& raw);
     void releaseHeldButtons();
@@ -124,7 +127,8 @@ class InputRules {
     bool active_ = true;
     bool haveReference_ = false;
     bool pointerInside_ = false;
-    std::int32_t lastDesktopX_ = 0, lastDesktopY_ = 0;
+    std::int32_t lastDesktopX_ = 0, lastDesktopY_ = 0;         // the reference, in picture pixels
+    std::int32_t referenceDeviceX_ = 0, referenceDeviceY_ = 0; // and in device pixels
     std::int32_t lastWindowX_ = 0, lastWindowY_ = 0; // of the last movement or enter reported
     std::int32_t buttonsHeld_ = 0;                   // button codes, or-ed
     bool movementUnreported_ = false;                // inactive since the last MouseMove

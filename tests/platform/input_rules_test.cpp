@@ -570,6 +570,26 @@ TEST(InputRules, ABurstOfHeldMovementsAddsUpWhole) {
                                 ev(MouseMove, 311, 65536 - 290, 300, -300)});
 }
 
+// At 2x a window placed by its manager on an odd device row, then moved by it to an even
+// one (fvwm3 does both): each movement of 30 device pixels is 15 picture pixels, before
+// the move and after it, so the drag follows the pointer exactly.
+TEST(InputRules, MovementsKeepTheirSizeWhenTheWindowChangesItsDevicePixelRemainder) {
+    EventQueue queue;
+    InputRules rules(queue);
+    DeviceScale scale(2);
+    std::int32_t x = 0, y = 0;
+    scale.windowAt(632, 513, x, y);
+    rules.setDeviceScale(scale);
+    rules.feed(moveTo(1032, 546, 632, 513));
+    rules.feed(moveTo(1072, 576, 632, 513));
+    scale.windowAt(632, 522, x, y);
+    rules.setDeviceScale(scale);
+    rules.feed(moveTo(1112, 606, 632, 522));
+    rules.feed(moveTo(1112, 636, 632, 522));
+    expectEvents(drain(queue), {ev(MouseEnter, 220, 31, 20, 15), ev(MouseMove, 240, 42, 20, 15),
+                                ev(MouseMove, 240, 57, 0, 15)});
+}
+
 TEST(InputRules, KeyStateOutsideTheTableIsUp) {
     EventQueue queue;
     InputRules rules(queue);

@@ -18,8 +18,8 @@ BUILD=$1
 SDL=false
 ldd "$BUILD/vorn" | grep -q libSDL2 && SDL=true
 # Managers that move windows on request, and of them those that minimize.
-MOVING="openbox fluxbox icewm jwm twm dwm awesome xfwm4 metacity marco herbstluftwm mutter kwin_x11"
-MINIMIZING="openbox fluxbox icewm jwm twm awesome xfwm4 metacity marco herbstluftwm mutter kwin_x11"
+MOVING="openbox fluxbox icewm twm dwm awesome fvwm3 xfwm4 metacity marco herbstluftwm mutter kwin_x11"
+MINIMIZING="openbox fluxbox icewm twm awesome fvwm3 xfwm4 metacity marco herbstluftwm mutter kwin_x11"
 MANAGERS="$MOVING spectrwm none"
 $SDL && MANAGERS="$MANAGERS weston"
 
