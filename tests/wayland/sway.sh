@@ -68,14 +68,15 @@ invisible_cursor() {
     cursor_theme "$1" 1 0
 }
 
-# cursor_theme FOLDER SIDE ARGB: a cursor theme's files whose left_ptr and default are a
-# square of SIDE x SIDE pixels of one colour (premultiplied ARGB), the hot spot at its top
-# left (Xcursor files: a header, one table entry, one image of nominal size 24).
+# cursor_theme FOLDER SIDE ARGB [HOT]: a cursor theme's files whose left_ptr and default are
+# a square of SIDE x SIDE pixels of one colour (premultiplied ARGB), the hot spot HOT pixels
+# right of and below its top left, 0 unless given (Xcursor files: a header, one table
+# entry, one image of nominal size 24).
 cursor_theme() {
     mkdir -p "$1"
     local le='s/\(..\)\(..\)\(..\)\(..\)/\\x\4\\x\3\\x\2\\x\1/g'
     local words pixel
-    words=$(printf '%08x' 16 0x10000 1 0xfffd0002 24 28 36 0xfffd0002 24 1 "$2" "$2" 0 0 0 |
+    words=$(printf '%08x' 16 0x10000 1 0xfffd0002 24 28 36 0xfffd0002 24 1 "$2" "$2" "${4:-0}" "${4:-0}" 0 |
         sed "$le")
     pixel=$(printf '%08x' "$3" | sed "$le")
     local name i

@@ -6,18 +6,20 @@
 folder=$(copy_game "$1")
 
 start_display
-cursor_theme "$RUNTIME/cursors/vorn-square/cursors" 16 0xffff00ff
+cursor_theme "$RUNTIME/cursors/vorn-square/cursors" 16 0xffff00ff 4
 export XCURSOR_THEME=vorn-square
 start_game "$folder"
 read_geometry
 
-# square_at X Y: the square at screen position (X, Y), its hot spot's; the side is 16
-# device pixels at every scale (the theme has that one size).
+# square_at X Y: the square with its hot spot at screen position (X, Y); the side is 16
+# device pixels at every scale (the theme has that one size), and so is the hot spot's
+# place in it, 4 pixels right of and below its top left.
 square_at() {
     shot
-    [ "$(pixel $(($1 + 1)) $(($2 + 1)))" = "#FF00FF" ] &&
-        [ "$(pixel $(($1 + 14)) $(($2 + 14)))" = "#FF00FF" ] &&
-        [ "$(pixel $(($1 + 17)) $(($2 + 17)))" != "#FF00FF" ]
+    [ "$(pixel $(($1 - 5)) $(($2 - 5)))" != "#FF00FF" ] &&
+        [ "$(pixel $(($1 - 3)) $(($2 - 3)))" = "#FF00FF" ] &&
+        [ "$(pixel $(($1 + 10)) $(($2 + 10)))" = "#FF00FF" ] &&
+        [ "$(pixel $(($1 + 13)) $(($2 + 13)))" != "#FF00FF" ]
 }
 
 # Off the window: sway's pointer, nothing to see.
