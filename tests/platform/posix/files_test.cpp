@@ -7,15 +7,15 @@
 #include "platform/harness.h"
 #include "platform/platform.h"
 
+#include "platform/posix/file_size_limit.h"
+
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <iterator>
 #include <optional>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -184,15 +184,10 @@ TEST_F(PosixFiles, ASaveReplacesTheFileWhole) {
 // be written whole, so the old one stays as it was, and nothing is left beside it.
 TEST_F(PosixFiles, ASaveThatFailsAfterFourBytesChangesNothing) {
     writeBytes(dir / "Option", "ABCDEFGH");
-    rlimit before;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    const sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
-    rlimit four = before;
-    four.rlim_cur = 4;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &four), 0);
+    FileSizeLimit four(4);
+    ASSERT_TRUE(four.set());
     saveFileStart(at("Option"), "12345678");
-    setrlimit(RLIMIT_FSIZE, &before);
-    signal(SIGXFSZ, handler);
+    four.lift();
     EXPECT_EQ(bytesOf(dir / "Option"), "ABCDEFGH");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }

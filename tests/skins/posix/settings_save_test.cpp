@@ -3,16 +3,15 @@
 
 #include "skins/skin_catalogue.h"
 
+#include "platform/posix/file_size_limit.h"
 #include "skins/skin_files.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdint>
 #include <fcntl.h>
 #include <iterator>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,15 +103,10 @@ TEST(SettingsSave, ASaveThatFailsAfterFourBytesChangesNothing) {
     ASSERT_EQ(catalogue.backgroundIndex, 1);
     catalogue.backgroundIndex = 0x01010101;
     catalogue.fieldIndex = 0x02020202;
-    rlimit before;
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    const sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
-    rlimit four = before;
-    four.rlim_cur = 4;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &four), 0);
+    FileSizeLimit four(4);
+    ASSERT_TRUE(four.set());
     writeSettings(catalogue);
-    setrlimit(RLIMIT_FSIZE, &before);
-    signal(SIGXFSZ, handler);
+    four.lift();
     EXPECT_EQ(readBytes(exe / "Option"), settingsBytes(1, 2));
     EXPECT_EQ(std::distance(fs::directory_iterator(exe), fs::directory_iterator()), 2); // res too
 }
