@@ -13,18 +13,8 @@
 MANAGERS="xfwm4 kwin_x11"
 
 if [ $# -lt 2 ]; then
-    declare -A pids
-    for m in $MANAGERS; do
-        bash "$0" "$1" "$m" >"$WORK/$m.log" 2>&1 &
-        pids[$m]=$!
-    done
-    failed=""
-    for m in $MANAGERS; do
-        wait "${pids[$m]}" || failed="$failed $m"
-        echo "--- $m:"
-        cat "$WORK/$m.log"
-    done
-    [ -z "$failed" ] || fail "under$failed"
+    # shellcheck disable=SC2086
+    side_by_side all "$0" "$1" $MANAGERS
     echo "first frame: never black: ok"
     exit 0
 fi

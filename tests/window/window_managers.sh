@@ -24,22 +24,8 @@ MANAGERS="$MOVING spectrwm none"
 $SDL && MANAGERS="$MANAGERS weston"
 
 if [ $# -lt 2 ]; then
-    declare -A pids
-    for m in $MANAGERS; do
-        bash "$0" "$BUILD" "$m" >"$WORK/$m.log" 2>&1 &
-        pids[$m]=$!
-    done
-    failed=""
-    for m in $MANAGERS; do
-        if wait "${pids[$m]}"; then
-            tail -n 1 "$WORK/$m.log"
-        else
-            echo "--- $m:"
-            cat "$WORK/$m.log"
-            failed="$failed $m"
-        fi
-    done
-    [ -z "$failed" ] || fail "under$failed"
+    # shellcheck disable=SC2086
+    side_by_side 1 "$0" "$BUILD" $MANAGERS
     echo "window managers: ok"
     exit 0
 fi

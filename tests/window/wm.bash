@@ -59,3 +59,31 @@ read_geometry() {
     WIN_WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info")
     WIN_HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
 }
+
+# side_by_side SHOWN SCRIPT BUILD MANAGER...: runs SCRIPT BUILD MANAGER for each manager, each
+# on a display of its own, all at once. A run that passes shows the last SHOWN lines of its
+# log (all: the whole log), one that fails its whole log; fails when any run failed.
+side_by_side() {
+    local shown=$1 script=$2 build=$3 m failed=""
+    shift 3
+    declare -A pids
+    for m in "$@"; do
+        bash "$script" "$build" "$m" >"$WORK/$m.log" 2>&1 &
+        pids[$m]=$!
+    done
+    for m in "$@"; do
+        if wait "${pids[$m]}"; then
+            if [ "$shown" = all ]; then
+                echo "--- $m:"
+                cat "$WORK/$m.log"
+            else
+                tail -n "$shown" "$WORK/$m.log"
+            fi
+        else
+            echo "--- $m:"
+            cat "$WORK/$m.log"
+            failed="$failed $m"
+        fi
+    done
+    [ -z "$failed" ] || fail "under$failed"
+}
