@@ -6,9 +6,9 @@
 
 #include "platform/alsa/alsa_beep.h"
 
-#include <alsa/asoundlib.h>
+#include "platform/shared_library.h"
 
-#include <dlfcn.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -50,16 +50,14 @@ void quiet(const char*, int, const char*, int, const char*, ...) {}
 
 // Null where the library or one of its calls is missing.
 AlsaCalls* loadAlsa() {
-    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return nullptr;
-    static AlsaCalls calls;
-    bool found = true;
-#define VORN_ALSA_FIND(name)                                                                       \
-    calls.name = reinterpret_cast<decltype(calls.name)>(dlsym(library, #name));                    \
-    found = found && calls.name;
-    VORN_ALSA_CALLS(VORN_ALSA_FIND)
-#undef VORN_ALSA_FIND
-    return found ? &calls : nullptr;
+    static AlsaCalls alsa;
+    static const bool loaded =
+        loadCalls("libasound.so.2", alsa, [](void* library, AlsaCalls& calls) {
+            bool complete = true;
+            VORN_ALSA_CALLS(VORN_FIND_CALL)
+            return complete;
+        });
+    return loaded ? &alsa : nullptr;
 }
 
 } // namespace

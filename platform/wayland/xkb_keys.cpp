@@ -2,10 +2,10 @@
 
 #include "platform/core/key_characters.h"
 #include "platform/core/linux_keys.h"
+#include "platform/shared_library.h"
 
 #include <xkbcommon/xkbcommon.h>
 
-#include <dlfcn.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,20 +32,14 @@ struct XkbCalls {
 
 // Null where the library or one of its calls is missing.
 const XkbCalls* loadXkb() {
-    static XkbCalls calls;
-    static int loaded = -1;
-    if (loaded >= 0) return loaded ? &calls : nullptr;
-    loaded = 0;
-    void* library = dlopen("libxkbcommon.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return nullptr;
-    bool found = true;
-#define VORN_XKB_FIND(name)                                                                        \
-    calls.name = reinterpret_cast<decltype(calls.name)>(dlsym(library, #name));                    \
-    found = found && calls.name;
-    VORN_XKB_CALLS(VORN_XKB_FIND)
-#undef VORN_XKB_FIND
-    loaded = found ? 1 : 0;
-    return found ? &calls : nullptr;
+    static XkbCalls xkb;
+    static const bool loaded =
+        loadCalls("libxkbcommon.so.0", xkb, [](void* library, XkbCalls& calls) {
+            bool complete = true;
+            VORN_XKB_CALLS(VORN_FIND_CALL)
+            return complete;
+        });
+    return loaded ? &xkb : nullptr;
 }
 
 // xkb numbers keys as an X server does: the Linux code plus 8.
