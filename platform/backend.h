@@ -26,6 +26,12 @@ class Backend {
     // Whether the window keeps the picture last shown, width x height as shown, and can give
     // it back (so that page 0 need keep no copy of it); with to, copies it there.
     virtual bool readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const = 0;
+    // Whether readShownPicture takes the picture from our own memory, at little cost, with
+    // its red, green and blue exact: the work page may then leave its pixels to the window
+    // while the game waits for input, and the wait has a moment when the game is idle.
+    virtual bool keepsExactPicture() const { return false; }
+    // The game has waited a while for input: memory that only drawing needs may go back.
+    virtual void giveBackIdleMemory() {}
     // Hands every pending raw input to rules, without waiting. Returns true when the
     // window's picture was lost (exposed, shown, restored) and must be shown again.
     virtual bool pumpInput(InputRules& rules) = 0;

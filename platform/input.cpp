@@ -4,6 +4,12 @@
 
 #include "platform/window_state.h"
 
+namespace {
+
+constexpr std::int32_t IdleAfterMs = 1000;
+
+} // namespace
+
 void pumpRawInput() {
     PlatformWindow& w = platformWindow();
     if (w.backend && w.open && w.backend->pumpInput(w.rules)) w.mustShow = true;
@@ -23,5 +29,14 @@ void waitForInput() {
     PlatformWindow& w = platformWindow();
     if (!w.backend || !w.open) return;
     // No pump first: the backend's wait returns at once for input already pending.
-    if (w.queue.size() == 0 && !w.mustShow) w.backend->waitForInput(-1);
+    if (w.queue.size() != 0 || w.mustShow) return;
+    if (w.backend->keepsExactPicture()) {
+        // A second without input: what only drawing needs goes back while the game waits.
+        w.backend->waitForInput(IdleAfterMs);
+        pumpRawInput();
+        if (w.queue.size() != 0 || w.mustShow) return;
+        leaveWorkPageWhileIdle();
+        w.backend->giveBackIdleMemory();
+    }
+    w.backend->waitForInput(-1);
 }

@@ -103,13 +103,24 @@ void presentWorkPage() {
     PixelRect changed = takeWorkPageChange();
     pumpRawInput();
     const bool showing = w.backend && w.open;
-    const ImageData& work = workPageAsIs();
-    if (!w.shown || w.mustShow) changed = wholeOf(work);
+    // Its pixels are made only to be shown: the window may hold them.
+    const ImageData& page = *workPageAddress();
+    if (!w.shown || w.mustShow) changed = wholeOf(page);
     if (showing && !changed.empty()) {
+        const ImageData& work = workPageAsIs();
         w.backend->show(work.pixels.data(), work.width, work.height, changed);
         w.shown = true;
         w.mustShow = false;
     }
     // Page 0 may leave its picture to the window only where it can be read back from there.
-    copyWorkPageToVisible(showing && w.backend->readShownPicture(nullptr, work.width, work.height));
+    copyWorkPageToVisible(showing && w.backend->readShownPicture(nullptr, page.width, page.height));
+}
+
+void leaveWorkPageWhileIdle() {
+    PlatformWindow& w = platformWindow();
+    if (!w.backend || !w.open || !w.shown || w.mustShow || !w.backend->keepsExactPicture()) return;
+    leaveWorkPageToWindow([](Colour* to, std::int32_t width, std::int32_t height) {
+        Backend* backend = platformWindow().backend;
+        return backend && backend->readShownPicture(to, width, height);
+    });
 }

@@ -24,3 +24,6 @@ PlatformWindow& platformWindow();
 
 // Hands the backend's pending raw input to the rules.
 void pumpRawInput();
+// The game has waited a while: the work page leaves its picture to a window that keeps it
+// exactly in our memory, as long as the window shows just that.
+void leaveWorkPageWhileIdle();

@@ -13,7 +13,7 @@ namespace {
 // Work-page drawing goes into the page's record; drawing into an image runs at once, after
 // any record that still reads that image.
 void draw(Image target, const DrawCommand& command, const char* text = nullptr) {
-    if (target == nullptr || target == &workPageAsIs()) {
+    if (target == nullptr || target == workPageAddress()) {
         recordOnWorkPage(command, text);
         return;
     }
@@ -75,7 +75,10 @@ void putImage(Image target, double x, double y, Image source, PutMode mode, std:
     if (source == nullptr || source->width <= 0 || source->height <= 0) return;
     if (mode != PutOpaque && mode != PutAlpha && mode != PutAdd) return;
     // Reading the work page itself needs everything drawn on it so far.
-    if (source == &workPageAsIs()) flushWorkPage();
+    if (source == workPageAddress()) {
+        flushWorkPage();
+        workPageAsIs();
+    }
     DrawCommand c = shape(DrawCommand::Put, x, y, 0, 0, 0, false);
     c.mode = mode;
     c.factor = factor;

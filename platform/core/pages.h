@@ -29,6 +29,17 @@ void clearWorkPage();
 ImageData& editWorkPage();
 // The work page as it is, with a record of drawing perhaps still to run.
 ImageData& workPageAsIs();
+// The work page, for telling it from other images: its pixels may not be made yet.
+const ImageData* workPageAddress();
+
+// Copies the window's picture, width x height, to to; false where the window has none.
+using ReadBack = bool (*)(Colour* to, std::int32_t width, std::int32_t height);
+// While the game waits, the work page need not keep a picture that the window keeps too:
+// where nothing ran on the page since takeWorkPageChange, and the caller knows the window
+// shows that picture and can give it back with its red, green and blue exact, the page's
+// pixels go, its alpha bytes stay, and readBack brings the picture back when the page is
+// next used. Until the next present, the window must keep that picture.
+void leaveWorkPageToWindow(ReadBack readBack);
 
 // Records command on the work page, or runs it at once while no record is open. text is
 // the command's text, when it has one.

@@ -56,6 +56,10 @@ class HeadlessBackend final : public Backend {
     bool pictureReadable = true;
     // How many copies of the shown picture were given back.
     mutable int pictureReads = 0;
+    // true: the window keeps its picture exactly in our memory, as on Wayland; the game's
+    // waits then have an idle moment.
+    bool keepsPicture = false;
+    int idleMoments = 0;
 
     // What happened.
     bool opened = false;
@@ -78,6 +82,8 @@ class HeadlessBackend final : public Backend {
     void show(const Colour* pixels, std::int32_t width, std::int32_t height,
               const PixelRect& area) override;
     bool readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const override;
+    bool keepsExactPicture() const override { return keepsPicture && pictureReadable; }
+    void giveBackIdleMemory() override { ++idleMoments; }
     bool pumpInput(InputRules& rules) override;
     void sleepMs(std::int32_t ms) override;
     void waitForInput(std::int32_t timeoutMs) override;

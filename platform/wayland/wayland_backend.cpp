@@ -8,6 +8,7 @@
 #include "platform/wayland/cursor.h"
 #include "platform/wayland/wayland_calls.h"
 
+#include <malloc.h>
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -26,10 +27,6 @@ namespace {
 
 // The desktop file's name without ".desktop": the desktop finds the window's icon by it.
 constexpr const char* AppId = "org.vorn.vorn";
-
-// A wait for input this long is an idle game: the buffers that only an animation needs give
-// their memory back.
-constexpr std::int32_t TrimAfterMs = 1000;
 
 std::uint32_t steadyMs() {
     using namespace std::chrono;
@@ -295,6 +292,10 @@ bool WaylandBackend::openWindow(std::int32_t width, std::int32_t height) {
     timing_.start();
     closeWindow();
     if (width <= 0 || height <= 0) return false;
+    // Memory of this size or more is the system's again once freed, as the work page's is
+    // while the game is idle; left alone, glibc raises this bound at the first such free,
+    // and keeps what later pictures free in its heap.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     if (!connect()) cannotOpen("no Wayland display");
     width_ = width;
     height_ = height;
@@ -377,7 +378,7 @@ void WaylandBackend::scaleMayHaveChanged() {
     if (!surface_ || !chooseScales()) return;
     setSizeLimits();
     if (!shown_) return;
-    destroyBuffers();
+    rescaled_ = true;
     lost_ = true;
 }
 
@@ -432,12 +433,15 @@ bool WaylandBackend::createBuffer(Buffer& buffer) {
     wl_buffer_add_listener(buffer.buffer, &Events::bufferListener, this);
     buffer.pixels = static_cast<Colour*>(memory);
     buffer.bytes = bytes;
+    buffer.scale = scale_;
     buffer.busy = false;
     buffer.staleAll = true;
     return true;
 }
 
-void WaylandBackend::trimBuffers() {
+// The buffers that neither the compositor holds nor show the picture give their memory
+// back; each is filled whole when next shown.
+void WaylandBackend::giveBackIdleMemory() {
     for (int i = 0; i < MaxBuffers; ++i) {
         Buffer& b = buffers_[i];
         if (!b.buffer || b.busy || b.staleAll || i == shownBuffer_) continue;
@@ -454,6 +458,7 @@ void WaylandBackend::destroyBuffers() {
     }
     shownBuffer_ = -1;
     shown_ = false;
+    rescaled_ = false;
 }
 
 void WaylandBackend::showCursor(std::uint32_t serial) {
@@ -573,6 +578,7 @@ void WaylandBackend::show(const Colour* pixels, std::int32_t width, std::int32_t
                           const PixelRect& area) {
     if (!surface_ || !pixels || width != width_ || height != height_) return;
     const PixelRect whole{0, 0, width - 1, height - 1};
+    if (rescaled_) destroyBuffers();
     PixelRect part = shown_ ? area : whole;
     if (!clipTo(whole, part)) return;
     Buffer* buffer = freeBuffer();
@@ -626,12 +632,12 @@ void WaylandBackend::show(const Colour* pixels, std::int32_t width, std::int32_t
 bool WaylandBackend::readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const {
     if (!shown_ || shownBuffer_ < 0 || width != width_ || height != height_) return false;
     if (!to) return true;
-    const Colour* from = buffers_[shownBuffer_].pixels;
-    const std::size_t bufferWidth = std::size_t(width_) * std::size_t(scale_);
+    const Buffer& shown = buffers_[shownBuffer_];
+    const auto s = std::size_t(shown.scale);
+    const std::size_t bufferWidth = std::size_t(width_) * s;
     for (std::int32_t y = 0; y < height; ++y) {
-        const Colour* row = from + std::size_t(y) * scale_ * bufferWidth;
-        for (std::int32_t x = 0; x < width; ++x)
-            to[std::size_t(y) * width + x] = row[std::size_t(x) * scale_];
+        const Colour* row = shown.pixels + std::size_t(y) * s * bufferWidth;
+        for (std::int32_t x = 0; x < width; ++x) to[std::size_t(y) * width + x] = row[x * s];
     }
     return true;
 }
@@ -673,10 +679,6 @@ void WaylandBackend::waitUntilInput(std::int32_t timeoutMs) {
             if (left <= 0) return;
             wait = wait < 0 ? left : std::min(wait, left);
         }
-        if (waited >= TrimAfterMs)
-            trimBuffers();
-        else
-            wait = wait < 0 ? TrimAfterMs - waited : std::min(wait, TrimAfterMs - waited);
         dispatch(wait);
     }
 }

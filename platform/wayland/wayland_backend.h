@@ -39,6 +39,8 @@ class WaylandBackend final : public Backend {
               const PixelRect& area) override;
     // The picture lives in the buffers the compositor reads: read back when asked for.
     bool readShownPicture(Colour* to, std::int32_t width, std::int32_t height) const override;
+    bool keepsExactPicture() const override { return true; }
+    void giveBackIdleMemory() override;
     bool pumpInput(InputRules& rules) override;
     void sleepMs(std::int32_t ms) override;
     void waitForInput(std::int32_t timeoutMs) override;
@@ -58,7 +60,8 @@ class WaylandBackend final : public Backend {
         wl_buffer* buffer = nullptr;
         Colour* pixels = nullptr;
         std::size_t bytes = 0;
-        bool busy = false; // the compositor holds it
+        std::int32_t scale = 1; // device pixels to a picture pixel
+        bool busy = false;      // the compositor holds it
         // The picture's area that changed since this buffer was last shown.
         PixelRect stale = NoPixels;
         bool staleAll = true;
@@ -79,9 +82,6 @@ class WaylandBackend final : public Backend {
     Buffer* freeBuffer();
     bool createBuffer(Buffer& buffer);
     void destroyBuffers();
-    // Gives back the memory of the buffers that neither the compositor holds nor show the
-    // picture; each is filled whole when next shown.
-    void trimBuffers();
     void copyArea(Buffer& buffer, const Colour* pixels, const PixelRect& area) const;
     std::int32_t outputScale() const;
     // Takes the scale for the outputs the window is on (VORN_SCALE wins); true when it changed.
@@ -141,6 +141,9 @@ class WaylandBackend final : public Backend {
     int shownBuffer_ = -1; // the buffer last given to the compositor
     bool shown_ = false;
     bool lost_ = false; // the picture must be shown again in full (a new scale)
+    // The buffers are of another scale: made again at the next show. Until then the one
+    // shown still gives the picture back.
+    bool rescaled_ = false;
 
     WaylandInput input_;
     PixelRect dragArea_ = NoPixels; // in picture pixels

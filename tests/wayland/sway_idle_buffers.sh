@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The idle game's buffers on sway: after a second without input only the shown one keeps
-# its memory, and the picture drawn next into one that gave it back is whole: moved by
-# sway, which then draws the window again from that buffer alone, it is the same picture.
+# The idle game's memory on sway: after a second without input only the shown buffer keeps
+# its memory, and the work page leaves its pixels to it. The picture drawn next, into a
+# buffer that gave its memory back and on a page that took the shown one back, is whole and
+# right: the same as before the idle second, and the same when sway moves the window and
+# draws it again from that buffer alone.
 . "$(dirname "$0")/../window/lib.sh"
 folder=$(copy_game "$1")
 
@@ -17,8 +19,17 @@ marker_shown() {
 # Hovers over two columns fill both buffers; then the game idles.
 pointer_to 168 200
 poll 10 marker_shown 0 || fail "no marker over column 0"
+poll 10 screen_settled || fail "the screen does not settle"
+shot first
+first=$(crop first 0 0 "$GAME_W" "$GAME_H")
 pointer_to $((168 + 52 * 3)) 200
 poll 10 marker_shown 3 || fail "no marker over column 3"
+# kB of the game's memory of its own (its pictures and pages among it).
+anon_kb() {
+    awk '/^[0-9a-f]+-[0-9a-f]+ / {on = ($6 == "" || $6 == "[heap]")} on && /^Rss:/ {kb += $2}
+        END {print kb + 0}' "/proc/$GAME_PID/smaps"
+}
+busy_kb=$(anon_kb)
 sleep 1.5
 # kB of the game's shared-memory buffers, and of one of them.
 buffers_kb() {
@@ -27,10 +38,18 @@ buffers_kb() {
 }
 one=$(((GAME_W * S * GAME_H * S * 4 + 4095) / 4096 * 4))
 [ "$(buffers_kb)" -le "$one" ] || fail "the idle game holds $(buffers_kb) kB of buffers, one is $one kB"
+# Without its work page's pixels the game holds a picture of the window less.
+idle_kb=$(anon_kb)
+[ $((busy_kb - idle_kb)) -ge $((GAME_W * GAME_H * 4 / 1024 * 9 / 10)) ] ||
+    fail "idle, the game holds $idle_kb kB of its own memory, busy $busy_kb kB"
 
 # A picture into a buffer that gave its memory back, the pointer then off the window.
 pointer_to 168 200
 poll 10 marker_shown 0 || fail "no marker over column 0 after the idle second"
+poll 10 screen_settled || fail "the screen does not settle after the idle second"
+shot again
+[ "$(differing "$first" "$(crop again 0 0 "$GAME_W" "$GAME_H")")" = 0 ] ||
+    fail "after the idle second the picture differs in $(differing "$first" "$(crop again 0 0 "$GAME_W" "$GAME_H")") pixels"
 mouse_to $((WIN_X - 40)) $((WIN_Y + 100 * S))
 poll 10 screen_settled || fail "the screen does not settle"
 shot before
