@@ -292,10 +292,6 @@ bool WaylandBackend::openWindow(std::int32_t width, std::int32_t height) {
     timing_.start();
     closeWindow();
     if (width <= 0 || height <= 0) return false;
-    // Memory of this size or more is the system's again once freed, as the work page's is
-    // while the game is idle; left alone, glibc raises this bound at the first such free,
-    // and keeps what later pictures free in its heap.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     if (!connect()) cannotOpen("no Wayland display");
     width_ = width;
     height_ = height;
@@ -439,9 +435,14 @@ bool WaylandBackend::createBuffer(Buffer& buffer) {
     return true;
 }
 
+// What the game freed goes back to the system: the work page's pixels among it. From here
+// on, memory of a picture's size or more is the system's again once freed (glibc would
+// raise that bound at such a free, and keep the next page's pixels in its heap).
 // The buffers that neither the compositor holds nor show the picture give their memory
 // back; each is filled whole when next shown.
 void WaylandBackend::giveBackIdleMemory() {
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    malloc_trim(0);
     for (int i = 0; i < MaxBuffers; ++i) {
         Buffer& b = buffers_[i];
         if (!b.buffer || b.busy || b.staleAll || i == shownBuffer_) continue;
