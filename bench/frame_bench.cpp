@@ -154,6 +154,28 @@ void BM_MarkerMovedFrame(benchmark::State& state) {
     }
 }
 
+// The same after an idle moment, in which the work page left its pixels to the window: the
+// picture is taken back from the window first.
+HeadlessBackend* idleBackend = nullptr;
+
+void BM_MarkerMovedAfterIdleness(benchmark::State& state) {
+    FullBoardGame game;
+    idleBackend = &game.backend;
+    turn = 1;
+    game.app->gameResult = 0;
+    runLoopPass(*game.app);
+    for (auto _ : state) {
+        leaveWorkPageToWindow([](Colour* to, std::int32_t width, std::int32_t height) {
+            return idleBackend->readShownPicture(to, width, height);
+        });
+        game.app->hoveredColumn = game.app->hoveredColumn == 2 ? 3 : 2;
+        runLoopPass(*game.app);
+    }
+    if (!workPageAddress()->pixels.empty() && game.backend.pictureReads == 0)
+        state.SkipWithError("the work page never left its pixels to the window");
+    idleBackend = nullptr;
+}
+
 void BM_MemcpyPage(benchmark::State& state) {
     std::vector<Colour> from(648 * 511, 1), to(from.size());
     for (auto _ : state) {
@@ -166,6 +188,7 @@ void BM_MemcpyPage(benchmark::State& state) {
 BENCHMARK(BM_WholeBoardFrame);
 BENCHMARK(BM_RepeatedBoardFrame);
 BENCHMARK(BM_MarkerMovedFrame);
+BENCHMARK(BM_MarkerMovedAfterIdleness);
 BENCHMARK(BM_MemcpyPage);
 
 void BM_LoadBmp640x480x24(benchmark::State& state) {

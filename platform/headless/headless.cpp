@@ -128,14 +128,14 @@ bool HeadlessBackend::readShownPicture(Colour* to, std::int32_t w, std::int32_t 
     const std::size_t s = std::size_t(deviceScale_.s());
     if (!pictureReadable || shown.size() != std::size_t(width) * std::size_t(height) * s * s)
         return false;
-    if (to) ++pictureReads;
-    if (s == 1) return giveShownPicture(shown.data(), width, height, to, w, h);
-    // Scaled, the picture is the top-left device pixel of each block.
     if (w != width || h != height || w <= 0 || h <= 0) return false;
-    if (to)
-        for (std::size_t y = 0; y < std::size_t(h); ++y)
-            for (std::size_t x = 0; x < std::size_t(w); ++x)
-                to[y * std::size_t(w) + x] = shown[y * s * std::size_t(w) * s + x * s];
+    if (!to) return true;
+    ++pictureReads;
+    // Scaled, the picture is the top-left device pixel of each block.
+    const Colour alpha = keepsPicture ? 0xFF000000u : 0;
+    for (std::size_t y = 0; y < std::size_t(h); ++y)
+        for (std::size_t x = 0; x < std::size_t(w); ++x)
+            to[y * std::size_t(w) + x] = shown[y * s * std::size_t(w) * s + x * s] | alpha;
     return true;
 }
 

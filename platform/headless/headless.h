@@ -56,8 +56,9 @@ class HeadlessBackend final : public Backend {
     bool pictureReadable = true;
     // How many copies of the shown picture were given back.
     mutable int pictureReads = 0;
-    // true: the window keeps its picture exactly in our memory, as on Wayland; the game's
-    // waits then have an idle moment.
+    // true: the window keeps its picture in our memory as Wayland's buffers do, its red,
+    // green and blue exact and its alpha bytes 255 when read back; the game's waits then
+    // have an idle moment.
     bool keepsPicture = false;
     int idleMoments = 0;
 

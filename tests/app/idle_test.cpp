@@ -33,6 +33,8 @@ struct Trace {
     bool heldStep = false;   // a skin stepped in a pass that took no event
     bool fullColumn = false; // a column was full while a game ran
     int newGames = 0;        // games started again after one ended
+    int idleMoments = 0;
+    int pictureReads = 0; // pictures the window gave back to a page
 };
 
 class IdleTest : public ScriptedPlayTest {
@@ -118,20 +120,26 @@ class IdleTest : public ScriptedPlayTest {
     // The script on the virtual clock through the main loop, which ends on Escape. Steps
     // come in bursts a second apart, so that the drop animations and the beeps are over
     // before the next burst whatever the phase of the frames.
-    Trace playLoop(const std::vector<Step>& script, bool wait, std::uint64_t* pumps = nullptr) {
+    // With burstMs above a second and keepsPicture, the loop has an idle moment between
+    // bursts, in which the work page leaves its pixels to the window.
+    Trace playLoop(const std::vector<Step>& script, bool wait, std::uint64_t* pumps = nullptr,
+                   std::uint32_t burstMs = 1000, bool keepsPicture = false) {
         HeadlessBackend b;
+        b.keepsPicture = keepsPicture;
         Trace trace;
         setIdleWait(wait);
         freshStart(b);
         watch(b, trace);
         std::uint32_t t = b.clockMs + 100;
         for (const Step& step : script) {
-            if (step.gapMs > 40) t += 1000;
+            if (step.gapMs > 40) t += burstMs;
             b.at(t, [&] { scripted::feedStep(b, step); });
         }
-        b.at(t + 1000, [&] { b.keyDown(ScancodeEscape); });
+        b.at(t + burstMs, [&] { b.keyDown(ScancodeEscape); });
         runMainLoop(*app);
         if (pumps) *pumps = std::uint64_t(b.pumps);
+        trace.idleMoments = b.idleMoments;
+        trace.pictureReads = b.pictureReads;
         finish(b, trace);
         return trace;
     }
@@ -216,6 +224,26 @@ TEST_F(IdleTest, WaitingForInputChangesNothingSeenInLongPlay) {
     }
     EXPECT_TRUE(heldStep && fullColumn && newGames && settings)
         << heldStep << fullColumn << newGames << settings;
+}
+
+// Where the window keeps its picture in our memory (Wayland), an idle moment between bursts
+// leaves the work page without pixels of its own until it is drawn on again: every picture
+// shown must still be the plain loop's.
+TEST_F(IdleTest, PagesLeftToTheWindowWhileIdleChangeNothingSeen) {
+    bool settings = false, newGames = false;
+    for (unsigned seed : {21u, 22u}) {
+        const auto script = scripted::longScript(seed, 400);
+        Trace plain = playLoop(script, false, nullptr, 1500);
+        Trace idle = playLoop(script, true, nullptr, 1500, true);
+        plain.frames.clear();
+        idle.frames.clear();
+        expectSameSeen(plain, idle, seed);
+        EXPECT_GT(idle.idleMoments, 20) << "seed " << seed;
+        EXPECT_GT(idle.pictureReads, 10) << "seed " << seed << ": no page came back";
+        settings |= plain.sawSettings && plain.skins.size() > 3;
+        newGames |= plain.newGames > 1;
+    }
+    EXPECT_TRUE(settings && newGames) << settings << newGames;
 }
 
 // Held on an arrow after a press and a move, the settings screen steps on every frame,
