@@ -89,18 +89,19 @@ void setPictureWatched(bool on) {
 }
 
 void presentWorkPage() {
-    // What the start did not take is not wanted later.
-    dropPreparedPixels();
     PlatformWindow& w = platformWindow();
     if (w.backend && w.open && !w.watched) {
+        dropPreparedPixels();
         // The record stays unrun: the next clear drops it, anything that reads the page runs it.
         pumpRawInput();
         w.mustShow = true;
         return;
     }
     // The page's record alone says whether the page is new, and where; it is not compared
-    // again here.
+    // again here. Its first run makes the page's pixels, from memory made ahead: what the
+    // start did not take then is not wanted later.
     PixelRect changed = takeWorkPageChange();
+    dropPreparedPixels();
     pumpRawInput();
     const bool showing = w.backend && w.open;
     // Its pixels are made only to be shown: the window may hold them.

@@ -172,8 +172,8 @@ void selectWorkPage(std::int32_t page, const Colour* shown) {
     Pages& p = pages();
     if ((page != 0 && page != 1) || page == p.work) return;
     flushWorkPage();
-    // Its picture stays the window's only until the next present.
-    made(p.work);
+    // A picture left to the window stays the window's only until the next present.
+    if (p.held[p.work] == Held::Window) made(p.work);
     ImageData& next = p.page[page];
     if (next.pixels.empty() && p.held[page] == Held::Own) fill(next, page == 0 ? shown : nullptr);
     p.work = page;
