@@ -30,18 +30,21 @@ anon_kb() {
         END {print kb + 0}' "/proc/$GAME_PID/smaps"
 }
 busy_kb=$(anon_kb)
-sleep 1.5
 # kB of the game's shared-memory buffers, and of one of them.
 buffers_kb() {
     awk '/^[0-9a-f]+-[0-9a-f]+ / {on = ($6 == "/memfd:vorn")} on && /^Rss:/ {kb += $2}
         END {print kb + 0}' "/proc/$GAME_PID/smaps"
 }
 one=$(((GAME_W * S * GAME_H * S * 4 + 4095) / 4096 * 4))
-[ "$(buffers_kb)" -le "$one" ] || fail "the idle game holds $(buffers_kb) kB of buffers, one is $one kB"
-# Without its work page's pixels the game holds a picture of the window less.
-idle_kb=$(anon_kb)
-[ $((busy_kb - idle_kb)) -ge $((GAME_W * GAME_H * 4 / 1024 * 9 / 10)) ] ||
-    fail "idle, the game holds $idle_kb kB of its own memory, busy $busy_kb kB"
+# Idle, the game keeps one buffer's memory and, without its work page's pixels, a picture of
+# the window less of its own. A busy machine may take longer than the second to get there.
+idle_memory() {
+    [ "$(buffers_kb)" -le "$one" ] &&
+        [ $((busy_kb - $(anon_kb))) -ge $((GAME_W * GAME_H * 4 / 1024 * 9 / 10)) ]
+}
+sleep 1.5
+poll 10 idle_memory || fail "the idle game holds $(buffers_kb) kB of buffers (one is $one kB)" \
+    "and $(anon_kb) kB of its own memory (busy $busy_kb kB)"
 
 # A picture into a buffer that gave its memory back, the pointer then off the window.
 pointer_to 168 200
