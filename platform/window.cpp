@@ -24,6 +24,9 @@ PlatformWindow& platformWindow() {
 
 void installBackend(Backend* backend) {
     PlatformWindow& w = platformWindow();
+    // Nor can a page come back from the window of a backend that is no longer installed,
+    // which may be gone.
+    forgetWindowPicture();
     w.backend = backend;
     w.open = false;
     w.queue.clear();

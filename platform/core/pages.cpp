@@ -231,6 +231,10 @@ void leaveWorkPageToWindow(ReadBack readBack) {
     p.held[p.work] = Held::Window;
 }
 
+void forgetWindowPicture() {
+    pages().readBack = nullptr;
+}
+
 void recordOnWorkPage(DrawCommand command, const char* text) {
     Pages& p = pages();
     if (p.open) {

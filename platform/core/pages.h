@@ -40,6 +40,9 @@ using ReadBack = bool (*)(Colour* to, std::int32_t width, std::int32_t height);
 // pixels go, its alpha bytes stay, and readBack brings the picture back when the page is
 // next used. Until the next present, the window must keep that picture.
 void leaveWorkPageToWindow(ReadBack readBack);
+// The window that the work page left its pixels to is gone: the page is black when next
+// used, and the next record runs whole.
+void forgetWindowPicture();
 
 // Records command on the work page, or runs it at once while no record is open. text is
 // the command's text, when it has one.

@@ -208,6 +208,23 @@ TEST_F(IdlePagesTest, ThePageKeepsItsPictureWhileTheWindowsDiffers) {
     }
 }
 
+// Another backend installed: the old one's window, which may be gone, is not asked.
+TEST_F(IdlePagesTest, APageLeftToTheWindowOfABackendThatGoesIsDrawnWholeNextTime) {
+    frame(0xFFFFFFFF);
+    waitFor(5000);
+    ASSERT_TRUE(workPageAddress()->pixels.empty());
+    // The new backend's window shows another picture, which must not be taken for the page's.
+    HeadlessBackend next;
+    next.openWindow(PageW, PageH);
+    const std::vector<Colour> other = filled(0xFF0000FF);
+    next.show(other.data(), PageW, PageH, {0, 0, PageW - 1, PageH - 1});
+    installBackend(&next);
+    frame(0xFF00FF00);
+    EXPECT_EQ(backend.pictureReads, 0);
+    EXPECT_EQ(editWorkPage().pixels, framePixels(0xFF00FF00));
+    installBackend(&backend);
+}
+
 // A picture the window no longer has leaves a black page, on which the next frame is drawn
 // whole: nothing of the frame before can show through.
 TEST_F(IdlePagesTest, AWindowThatLostThePictureGetsTheNextFrameWhole) {
