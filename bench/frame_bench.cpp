@@ -171,7 +171,7 @@ void BM_MarkerMovedAfterIdleness(benchmark::State& state) {
         game.app->hoveredColumn = game.app->hoveredColumn == 2 ? 3 : 2;
         runLoopPass(*game.app);
     }
-    if (!workPageAddress()->pixels.empty() && game.backend.pictureReads == 0)
+    if (game.backend.pictureReads == 0)
         state.SkipWithError("the work page never left its pixels to the window");
     idleBackend = nullptr;
 }

@@ -11,6 +11,14 @@
     calls.name = reinterpret_cast<decltype(calls.name)>(dlsym(library, #name));                    \
     complete = complete && calls.name;
 
+// The find that loadCalls takes for a table of the calls that list names: list(X) gives
+// X(name) for each.
+#define VORN_FIND_CALLS(list)                                                                      \
+    [](void* library, auto& calls) {                                                               \
+        bool complete = true;                                                                      \
+        list(VORN_FIND_CALL) return complete;                                                      \
+    }
+
 // Opens the library of that name and fills a table by find(library, table), false where a
 // call is missing; calls gets the table only when every call was found.
 template <typename Calls, typename Find> bool loadCalls(const char* name, Calls& calls, Find find) {

@@ -51,12 +51,7 @@ void quiet(const char*, int, const char*, int, const char*, ...) {}
 // Null where the library or one of its calls is missing.
 AlsaCalls* loadAlsa() {
     static AlsaCalls alsa;
-    static const bool loaded =
-        loadCalls("libasound.so.2", alsa, [](void* library, AlsaCalls& calls) {
-            bool complete = true;
-            VORN_ALSA_CALLS(VORN_FIND_CALL)
-            return complete;
-        });
+    static const bool loaded = loadCalls("libasound.so.2", alsa, VORN_FIND_CALLS(VORN_ALSA_CALLS));
     return loaded ? &alsa : nullptr;
 }
 

@@ -6,10 +6,6 @@ WaylandCalls wayland;
 
 bool loadWayland() {
     static const bool loaded =
-        loadCalls("libwayland-client.so.0", wayland, [](void* library, WaylandCalls& calls) {
-            bool complete = true;
-            VORN_WAYLAND_CALLS(VORN_FIND_CALL)
-            return complete;
-        });
+        loadCalls("libwayland-client.so.0", wayland, VORN_FIND_CALLS(VORN_WAYLAND_CALLS));
     return loaded;
 }

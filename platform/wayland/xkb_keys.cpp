@@ -33,12 +33,7 @@ struct XkbCalls {
 // Null where the library or one of its calls is missing.
 const XkbCalls* loadXkb() {
     static XkbCalls xkb;
-    static const bool loaded =
-        loadCalls("libxkbcommon.so.0", xkb, [](void* library, XkbCalls& calls) {
-            bool complete = true;
-            VORN_XKB_CALLS(VORN_FIND_CALL)
-            return complete;
-        });
+    static const bool loaded = loadCalls("libxkbcommon.so.0", xkb, VORN_FIND_CALLS(VORN_XKB_CALLS));
     return loaded ? &xkb : nullptr;
 }
 
